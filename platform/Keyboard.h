@@ -1,0 +1,18 @@
+// Keyboard conventions of the forms.
+#pragma once
+
+#include <QRadioButton>
+#include <QWidget>
+#include <initializer_list>
+
+namespace platform {
+
+// Of a group of radio buttons only the selected one is a tab stop, so Tab
+// enters the group at its selected button.
+void MakeRadioGroup(std::initializer_list<QRadioButton*> buttons);
+
+// While the focus is on a push button, check box or radio button (which take
+// no typed characters) an accelerator letter alone acts as Alt+letter does.
+void InstallPlainAccelerators(QWidget* window);
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+// The screen's font list that fills a font box.
+#pragma once
+
+#include <QStringList>
+
+namespace platform {
+
+// "Default" plus each reported family (at most 31 characters), a name equal
+// to the one appended last (ignoring case) standing once, all sorted with the
+// locale's case-insensitive order.
+QStringList BuildScreenFontList(const QStringList& reportedFamilies);
+
+// The system's families under their own names, built on first use.
+const QStringList& ScreenFontList();
+
+}  // namespace platform

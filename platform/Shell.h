@@ -1,0 +1,45 @@
+// Opening web addresses, and moving borderless windows.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace platform {
+
+constexpr int kShowHide = 0;   // SW_HIDE
+constexpr int kShow = 5;       // SW_SHOW
+
+// Hands an address to the desktop's default handler. The owner and the show
+// command are handed over for the record; the result is not examined.
+void ShellOpen(QWidget* owner, const QString& address, int showCommand);
+
+// Tests replace the opener to see what would be opened; an empty function
+// restores the desktop's handler.
+using ShellOpener = std::function<void(QWidget* owner, const QString& address, int showCommand)>;
+void SetShellOpener(ShellOpener opener);
+
+// The window drag of a borderless window: on every request the window system
+// is asked to move the window with the pointer while the left button is held
+// (a pointer-following move where the window system cannot); with no button
+// held nothing moves.
+class WindowMover final : public QObject {
+    Q_OBJECT
+public:
+    explicit WindowMover(QWidget* window);
+    void RequestMove();
+
+signals:
+    void MoveRequested();   // every request, whether or not a move follows
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* window_;
+    bool following_ = false;
+    QPoint grabOffset_;
+};
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+// List box that keeps its 8-bit items in platform::FoldedLess order.
+// Only the user's selection raises Click.
+#pragma once
+
+#include <QListView>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class SortedListModel;
+
+class SortedListBox final : public QListView {
+    Q_OBJECT
+public:
+    explicit SortedListBox(QWidget* parent = nullptr);
+    ~SortedListBox() override;
+
+    void Clear();                                   // no item, no selection, no Click
+    void Add(std::string_view item);                // placed after equal items
+    void AddAll(std::vector<std::string> items);    // one batch: same result as adding each in turn, O(n log n)
+    int Count() const;
+    const std::string& Item(int index) const;
+    const std::vector<std::string>& Items() const;  // displayed order
+
+    int ItemIndex() const;           // -1 when nothing is selected
+    void SetItemIndex(int index);    // -1 clears the selection; raises no Click
+
+    // Batch whose items are already in platform::FoldedLess order (stable).
+    void AddAllSorted(std::vector<std::string> items);
+
+signals:
+    void Click();   // the user selected an item, by mouse or keyboard
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    SortedListModel* model_;
+    bool programmatic_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+// Saving a list of 8-bit lines to a file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Creates (or cuts to zero) the file, exclusively locked while open, and
+// writes every item followed by CR LF in one piece. Throws std::runtime_error
+// "Cannot create file \"<path>\". <description>" when it cannot be created
+// and "Stream write error" when a write falls short; the file is closed in
+// every case.
+void SaveToFile(const std::vector<std::string>& items, const std::string& path);
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+// Placeholder tables until the generator has run.
+#pragma once
+
+inline constexpr std::size_t WendixALength = 1;
+inline constexpr std::size_t WendixBLength = 1;
+inline constexpr std::size_t WendixCLength = 1;
+inline constexpr std::size_t WendixDLength = 1;
+inline constexpr std::size_t WendixELength = 1;
+inline constexpr std::size_t WendixFLength = 1;
+inline constexpr std::size_t WendixGLength = 1;
+inline constexpr std::size_t WendixHLength = 1;
+inline constexpr std::size_t WendixILength = 1;
+inline constexpr std::size_t WendixJLength = 1;
+inline constexpr std::size_t WendixKLength = 1;
+inline constexpr std::size_t WendixLLength = 1;
+inline constexpr std::size_t WendixMLength = 1;
+inline constexpr std::size_t WendixNLength = 1;
+inline constexpr std::size_t WendixOLength = 1;
+inline constexpr std::size_t WendixPLength = 1;
+inline constexpr std::size_t WendixQLength = 1;
+inline constexpr std::size_t WendixRLength = 1;
+inline constexpr std::size_t WendixSLength = 1;
+inline constexpr std::size_t WendixTLength = 1;
+inline constexpr std::size_t WendixULength = 1;
+inline constexpr std::size_t WendixVLength = 1;
+inline constexpr std::size_t WendixWLength = 1;
+inline constexpr std::size_t WendixXLength = 1;
+inline constexpr std::size_t WendixYLength = 1;
+inline constexpr std::size_t WendixZLength = 1;
+
+extern const TWendix WendixA[WendixALength];
+extern const TWendix WendixB[WendixBLength];
+extern const TWendix WendixC[WendixCLength];
+extern const TWendix WendixD[WendixDLength];
+extern const TWendix WendixE[WendixELength];
+extern const TWendix WendixF[WendixFLength];
+extern const TWendix WendixG[WendixGLength];
+extern const TWendix WendixH[WendixHLength];
+extern const TWendix WendixI[WendixILength];
+extern const TWendix WendixJ[WendixJLength];
+extern const TWendix WendixK[WendixKLength];
+extern const TWendix WendixL[WendixLLength];
+extern const TWendix WendixM[WendixMLength];
+extern const TWendix WendixN[WendixNLength];
+extern const TWendix WendixO[WendixOLength];
+extern const TWendix WendixP[WendixPLength];
+extern const TWendix WendixQ[WendixQLength];
+extern const TWendix WendixR[WendixRLength];
+extern const TWendix WendixS[WendixSLength];
+extern const TWendix WendixT[WendixTLength];
+extern const TWendix WendixU[WendixULength];
+extern const TWendix WendixV[WendixVLength];
+extern const TWendix WendixW[WendixWLength];
+extern const TWendix WendixX[WendixXLength];
+extern const TWendix WendixY[WendixYLength];
+extern const TWendix WendixZ[WendixZLength];
