@@ -23,10 +23,14 @@ public:
 
 signals:
     void Change();            // once after every change of the text, whatever made it
-    void KeyPress(char& key); // 13 for Enter, 27 for Escape, the typed character otherwise
+    // 13 for Enter, 27 for Escape, the typed character otherwise. A handler
+    // may replace the character, or set it to 0 to keep it from the box.
+    void KeyPress(char& key);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Focus from the keyboard (Tab, Shift+Tab, an accelerator) selects the whole text.
+    void focusInEvent(QFocusEvent* event) override;
 };
 
 }  // namespace platform
