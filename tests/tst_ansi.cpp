@@ -1,4 +1,5 @@
 #include "platform/Ansi.h"
+#include "platform/StringList.h"
 
 #include <QtTest>
 
@@ -14,6 +15,8 @@ private slots:
     void unmappable_data();
     void unmappable();
     void embeddedZeroKept();
+    void stringListIndexOf_data();
+    void stringListIndexOf();
 };
 
 void TestAnsi::everyByteRoundTrips()
@@ -76,6 +79,34 @@ void TestAnsi::embeddedZeroKept()
     const std::string bytes("a\0b", 3);
     QCOMPARE(FromAnsi(bytes).size(), 3);
     QCOMPARE(ToAnsi(FromAnsi(bytes)), bytes);
+}
+
+void TestAnsi::stringListIndexOf_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("exact") << QByteArray("e-mail") << 1;
+    QTest::newRow("other capitals") << QByteArray("E-MAIL") << 1;
+    QTest::newRow("first of a duplicate pair") << QByteArray("Bass") << 2;
+    QTest::newRow("hyphen counts") << QByteArray("email") << -1;
+    QTest::newRow("apostrophe counts") << QByteArray("os") << -1;
+    QTest::newRow("apostrophe matches") << QByteArray("O'S") << 4;
+    QTest::newRow("space is not a no-break space") << QByteArray("a b") << -1;
+    QTest::newRow("no-break space") << QByteArray("A\xA0" "B") << 5;
+    QTest::newRow("accented letters not folded") << QByteArray("\xC9t\xE9") << -1;
+    QTest::newRow("accented exact") << QByteArray("\xE9t\xE9") << 6;
+    QTest::newRow("prefix is not a match") << QByteArray("e-mai") << -1;
+    QTest::newRow("empty") << QByteArray() << -1;
+}
+
+void TestAnsi::stringListIndexOf()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, expected);
+    platform::StringList list;
+    for (const char* item : {"abc", "e-mail", "bass", "bass", "o's", "a\xA0" "b", "\xE9t\xE9"})
+        list.Add(item);
+    QCOMPARE(list.IndexOf(text.toStdString()), expected);
 }
 
 QTEST_APPLESS_MAIN(TestAnsi)
