@@ -35,8 +35,15 @@ signals:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    // Click follows the selection: a mouse press moves the current item
+    // before it selects, a key selects before it moves the current item.
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    // The user can move the selection but never empty it.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
 
 private:
+    void Merge(std::vector<std::string> sorted);
     SortedListModel* model_;
     bool programmatic_ = false;
 };
