@@ -6,6 +6,7 @@
 #include <functional>
 #include <utility>
 #include <exception>
+#include <type_traits>
 
 namespace platform {
 
@@ -26,9 +27,13 @@ void ShowMessage(const QString& text);
 template <class Handler>
 auto Guard(Handler handler)
 {
-    return [handler = std::move(handler)](auto&&... args) {
+    return [handler = std::move(handler)](auto&&... args) mutable {
         try {
-            handler(std::forward<decltype(args)>(args)...);
+            // A handler takes either every argument of its signal or none.
+            if constexpr (std::is_invocable_v<Handler&, decltype(args)...>)
+                handler(std::forward<decltype(args)>(args)...);
+            else
+                handler();
         } catch (const std::exception& failure) {
             ShowErrorBox(QString::fromUtf8(failure.what()));
         } catch (...) {
