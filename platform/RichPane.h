@@ -4,9 +4,12 @@
 #pragma once
 
 #include <QColor>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <QTextFormat>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -78,13 +81,44 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // The selection is shown only while the pane has the focus.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // A selection set by the program reaches the widget before any event does.
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    // The text read back, with the document position of every paragraph.
+    struct TextCache {
+        bool valid = false;
+        std::string text;
+        std::vector<int> blockStarts;   // document positions
+        int documentEnd = 0;            // position after the last character
+    };
+
     int ToDocument(int position) const;    // CR LF position -> document position
     int FromDocument(int position) const;  // document position -> CR LF position
+    const TextCache& Cache() const;
+    QTextCharFormat BaseFormat() const;
+    bool WholeTextSelected() const;
+    void MergeSelFormat(const QTextCharFormat& format);
+    void ReplaceDocument(const QString& text);
+    void SchedulePush(bool scroll);
+    void PushSelection();
+    void TakeWidgetSelection();
+    double PixelsPerPoint() const;
+
     QString baseFace_;
     double basePoints_;
     int tag_ = 0;
+    QTextCursor selection_;          // the pane's selection, as the program sees it
+    int requestedStart_ = -1;        // CR LF position last given to SetSelStart
+    mutable TextCache cache_;
+    bool formatting_ = false;        // our own attribute change: the text stays
+    bool pushing_ = false;           // our own change of the widget's cursor
+    bool pushPending_ = false;
+    bool scrollPending_ = false;
 };
 
 }  // namespace platform
