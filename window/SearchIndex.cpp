@@ -11,6 +11,10 @@
 #include <numeric>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace text {
 
 LetterTables StoreTables()
@@ -28,6 +32,7 @@ namespace {
 struct Corpus {
     std::string bytes;
     std::vector<std::size_t> starts;  // entry i is bytes[starts[i], starts[i + 1] - 1)
+    std::array<std::size_t, 256> counts{};  // how often each byte occurs
 
     std::string_view Field(std::size_t entry) const
     {
@@ -52,17 +57,84 @@ void Build(Corpus& corpus, const std::vector<const TWendix*>& entries, FieldOf f
         corpus.bytes.push_back('\0');
     }
     corpus.starts.push_back(corpus.bytes.size());
+    corpus.counts.fill(0);
+    for (const char c : corpus.bytes)
+        ++corpus.counts[static_cast<unsigned char>(c)];
 }
 
-const char* FindBytes(const char* from, std::size_t length, std::string_view needle)
+// A non-empty query prepared for one corpus: the two places whose bytes are
+// the rarest there, so few positions pass the quick test.
+struct Needle {
+    std::string_view text;
+    std::size_t rare = 0;   // the rarer place
+    std::size_t other = 0;  // a second place, different from rare when the text has two
+};
+
+Needle Prepare(const Corpus& corpus, std::string_view text)
 {
-    return static_cast<const char*>(memmem(from, length, needle.data(), needle.size()));
+    Needle needle{text};
+    auto count = [&](std::size_t i) { return corpus.counts[static_cast<unsigned char>(text[i])]; };
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        if (count(i) < count(needle.rare))
+            needle.rare = i;
+    }
+    needle.other = needle.rare == 0 ? text.size() - 1 : 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i != needle.rare && count(i) < count(needle.other))
+            needle.other = i;
+    }
+    return needle;
+}
+
+// The first occurrence of the needle. Candidates are found sixteen places at
+// a time by the two rare bytes, then compared whole; on English text this is
+// several times faster than memmem.
+const char* FindBytes(const char* from, std::size_t length, const Needle& needle)
+{
+    const std::string_view n = needle.text;
+    if (n.size() == 1)
+        return static_cast<const char*>(std::memchr(from, n.front(), length));
+    if (length < n.size())
+        return nullptr;
+    const std::size_t starts = length - n.size() + 1;
+    const std::size_t p = needle.rare;
+    const std::size_t q = needle.other;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i rareByte = _mm_set1_epi8(n[p]);
+    const __m128i otherByte = _mm_set1_epi8(n[q]);
+    auto candidates = [&](std::size_t at) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at + p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at + q));
+        return _mm_and_si128(_mm_cmpeq_epi8(a, rareByte), _mm_cmpeq_epi8(b, otherByte));
+    };
+    for (; i + 32 <= starts; i += 32) {
+        const __m128i low = candidates(i);
+        const __m128i high = candidates(i + 16);
+        if (_mm_movemask_epi8(_mm_or_si128(low, high)) == 0)
+            continue;
+        auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(low))
+                    | static_cast<std::uint32_t>(_mm_movemask_epi8(high)) << 16;
+        while (mask != 0) {
+            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+            if (std::memcmp(from + at, n.data(), n.size()) == 0)
+                return from + at;
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i < starts; ++i) {
+        if (from[i + p] == n[p] && std::memcmp(from + i, n.data(), n.size()) == 0)
+            return from + i;
+    }
+    return nullptr;
 }
 
 // Ascending indexes of the entries whose field contains the folded needle
 // (non-empty, no NUL). After a hit the scan resumes at the next entry.
-std::vector<std::uint32_t> ScanAll(const Corpus& corpus, std::string_view needle)
+std::vector<std::uint32_t> ScanAll(const Corpus& corpus, std::string_view text)
 {
+    const Needle needle = Prepare(corpus, text);
     std::vector<std::uint32_t> hits;
     const char* base = corpus.bytes.data();
     const std::size_t size = corpus.bytes.size();
@@ -82,8 +154,9 @@ std::vector<std::uint32_t> ScanAll(const Corpus& corpus, std::string_view needle
 
 // The candidates whose field also contains the needle, one entry at a time.
 std::vector<std::uint32_t> Filter(const Corpus& corpus, const std::vector<std::uint32_t>& candidates,
-                                  std::string_view needle)
+                                  std::string_view text)
 {
+    const Needle needle = Prepare(corpus, text);
     std::vector<std::uint32_t> kept;
     for (const std::uint32_t i : candidates) {
         const std::string_view field = corpus.Field(i);
