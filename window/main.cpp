@@ -1,10 +1,17 @@
+#include "platform/TextExport.h"
+#include "window/Lexmoor_Main.h"
+
 #include <QApplication>
-#include <QWidget>
+#include <QIcon>
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    QWidget window;
+    QApplication::setApplicationName(QStringLiteral("Lexmoor"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Lexmoor"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/lexmoor.png")));
+    platform::IgnoreFileSizeSignal();
+    TLexmoorFrm window;
     window.show();
     return application.exec();
 }
