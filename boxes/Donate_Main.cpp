@@ -17,8 +17,6 @@ TfrmDonate::TfrmDonate(QWidget* owner)
       ui_(std::make_unique<Ui::frmDonate>())
 {
     ui_->setupUi(this);
-    for (platform::Label* label : findChildren<platform::Label*>())
-        label->SetCaption(label->text());   // each label takes the size of its text
 
     using platform::Bind;
     Bind(ui_->Button1, &QPushButton::clicked, this, [this](bool) { Button1Click(ui_->Button1); });
