@@ -17,14 +17,20 @@ public:
     explicit Label(QWidget* parent = nullptr);
 
     void SetCaption(const QString& caption);
+    // Sizes the label to its present text and font; done by SetCaption, and
+    // on its own before the first showing and after a change of font.
+    void FitToText();
 
 signals:
     void Click();       // left button pressed and released over the label
     void MouseMove();   // every pointer movement over it, buttons held or not
 
 protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
@@ -44,8 +50,13 @@ public:
     void AppendItems(const QStringList& items);  // in order, redraw suspended
     int IndexOfText(const QString& text) const;  // first whole entry, ignoring case; -1 if none
 
+    void showPopup() override;
+
 signals:
     void Change();
+
+private:
+    bool changed_ = false;  // the shown entry changed since the popup last opened
 };
 
 // A picture: drawn at its own size from the top-left corner and cut to the
@@ -82,6 +93,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:

@@ -1,1 +1,144 @@
-// (to be written)
+#include "platform/Keyboard.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QShortcutEvent>
+
+namespace platform {
+namespace {
+
+void UpdateTabStop(QRadioButton* button)
+{
+    button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+// The letter after the first single "&", upper-cased; null when none.
+QChar AcceleratorOf(const QString& caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption.at(i) != u'&')
+            continue;
+        if (caption.at(i + 1) == u'&') {
+            ++i;
+            continue;
+        }
+        return caption.at(i + 1).toUpper();
+    }
+    return QChar();
+}
+
+bool TakesAccelerators(QObject* object)
+{
+    if (auto* label = qobject_cast<QLabel*>(object))
+        return label->buddy() != nullptr;
+    return qobject_cast<QAbstractButton*>(object) != nullptr;
+}
+
+QString CaptionOf(QWidget* widget)
+{
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return button->text();
+    return QString();
+}
+
+// What an accelerator does, at once: a label moves the focus to its buddy
+// and nothing more; a button takes the focus and is clicked, so a check box
+// toggles and a radio button is selected, each raising its click.
+void Accelerate(QWidget* target)
+{
+    if (auto* label = qobject_cast<QLabel*>(target)) {
+        QWidget* buddy = label->buddy();
+        if (buddy && buddy->isEnabled() && buddy->focusPolicy() != Qt::NoFocus)
+            buddy->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(target)) {
+        if (!button->isEnabled())
+            return;
+        if (button->focusPolicy() != Qt::NoFocus)
+            button->setFocus(Qt::ShortcutFocusReason);
+        button->click();
+    }
+}
+
+// Qt presses a button on its mnemonic with animateClick(), a tenth of a
+// second later; here Alt+letter acts before the key returns, and the plain
+// letter on a button goes the very same way.
+class AcceleratorFilter final : public QObject {
+public:
+    explicit AcceleratorFilter(QWidget* window) : QObject(window), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Shortcut)
+            return OnShortcut(watched, static_cast<QShortcutEvent*>(event));
+        if (event->type() == QEvent::KeyPress)
+            return OnKeyPress(watched, static_cast<QKeyEvent*>(event));
+        return false;
+    }
+
+private:
+    bool Ours(QObject* object) const
+    {
+        auto* widget = qobject_cast<QWidget*>(object);
+        return widget && window_ && window_->isAncestorOf(widget);
+    }
+
+    bool OnShortcut(QObject* watched, QShortcutEvent* event)
+    {
+        // Several controls on one letter: Qt's own cycling of the focus.
+        if (event->isAmbiguous() || !Ours(watched) || !TakesAccelerators(watched))
+            return false;
+        Accelerate(static_cast<QWidget*>(watched));
+        return true;
+    }
+
+    bool OnKeyPress(QObject* watched, QKeyEvent* event)
+    {
+        if (watched != QApplication::focusWidget() || !qobject_cast<QAbstractButton*>(watched)
+            || !Ours(watched))
+            return false;
+        if (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+            return false;
+        const QString text = event->text();
+        if (text.size() != 1 || !text.at(0).isLetterOrNumber())
+            return false;
+        const QChar letter = text.at(0).toUpper();
+        const auto candidates = window_->findChildren<QWidget*>();
+        for (QWidget* candidate : candidates) {
+            if (!TakesAccelerators(candidate) || !candidate->isVisible() || !candidate->isEnabled())
+                continue;
+            if (AcceleratorOf(CaptionOf(candidate)) == letter) {
+                Accelerate(candidate);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    QPointer<QWidget> window_;
+};
+
+}  // namespace
+
+void MakeRadioGroup(std::initializer_list<QRadioButton*> buttons)
+{
+    for (QRadioButton* button : buttons) {
+        button->setAutoExclusive(true);
+        UpdateTabStop(button);
+        QObject::connect(button, &QAbstractButton::toggled, button, [button] { UpdateTabStop(button); });
+    }
+}
+
+void InstallPlainAccelerators(QWidget* window)
+{
+    qApp->installEventFilter(new AcceleratorFilter(window));
+}
+
+}  // namespace platform
