@@ -34,6 +34,7 @@ public:
 
     // An entry's place in the result list's order (platform::FoldedLess);
     // sorting matches by rank gives the list's order without comparing text.
+    // An entry that is not in the index ranks after all others (UINT32_MAX).
     std::uint32_t Rank(const TWendix* entry) const;
 
 private:
