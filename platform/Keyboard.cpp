@@ -99,17 +99,20 @@ private:
         return true;
     }
 
+    // Alt+Shift+letter is the same accelerator in the other case; where the
+    // platform's shortcut map does not see it so, it arrives here as a key.
     bool OnKeyPress(QObject* watched, QKeyEvent* event)
     {
-        if (watched != QApplication::focusWidget() || !qobject_cast<QAbstractButton*>(watched)
-            || !Ours(watched))
+        if (watched != QApplication::focusWidget() || !Ours(watched))
             return false;
-        if (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        const bool plain = modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier;
+        const bool altShift = modifiers == (Qt::AltModifier | Qt::ShiftModifier);
+        if (!(altShift || (plain && qobject_cast<QAbstractButton*>(watched))))
             return false;
-        const QString text = event->text();
-        if (text.size() != 1 || !text.at(0).isLetterOrNumber())
+        const QChar letter = LetterOf(event);
+        if (letter.isNull())
             return false;
-        const QChar letter = text.at(0).toUpper();
         const auto candidates = window_->findChildren<QWidget*>();
         for (QWidget* candidate : candidates) {
             if (!TakesAccelerators(candidate) || !candidate->isVisible() || !candidate->isEnabled())
@@ -120,6 +123,17 @@ private:
             }
         }
         return false;
+    }
+
+    static QChar LetterOf(const QKeyEvent* event)
+    {
+        const int key = event->key();
+        if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+            return QChar(key);
+        const QString text = event->text();
+        if (text.size() == 1 && text.at(0).isLetterOrNumber())
+            return text.at(0).toUpper();
+        return QChar();
     }
 
     QPointer<QWidget> window_;

@@ -13,6 +13,8 @@ void MakeRadioGroup(std::initializer_list<QRadioButton*> buttons);
 
 // While the focus is on a push button, check box or radio button (which take
 // no typed characters) an accelerator letter alone acts as Alt+letter does.
+// Both act before the key returns (Qt's own mnemonics press a button a moment
+// later), in either letter case.
 void InstallPlainAccelerators(QWidget* window);
 
 }  // namespace platform

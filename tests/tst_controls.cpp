@@ -566,36 +566,39 @@ void TestControls::accelerators_data()
 {
     QTest::addColumn<QString>("start");  // control with the focus
     QTest::addColumn<int>("key");
-    QTest::addColumn<bool>("alt");
+    QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("searchClicks");
     QTest::addColumn<bool>("ticked");
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("findText");
 
-    const QString none;
-    QTest::newRow("Alt+S focuses the search box") << "search" << int(Qt::Key_S) << true << "find" << 0 << false << "exact" << "word";
-    QTest::newRow("S on a button") << "search" << int(Qt::Key_S) << false << "find" << 0 << false << "exact" << "word";
-    QTest::newRow("S typed in the box") << "find" << int(Qt::Key_S) << false << "find" << 0 << false << "exact" << "words";
-    QTest::newRow("Alt+E from the box") << "find" << int(Qt::Key_E) << true << "results" << 0 << false << "exact" << "word";
-    QTest::newRow("E on a check box") << "automatic" << int(Qt::Key_E) << false << "results" << 0 << false << "exact" << "word";
-    QTest::newRow("Alt+C presses the button") << "find" << int(Qt::Key_C) << true << "search" << 1 << false << "exact" << "word";
-    QTest::newRow("C on a radio button") << "exact" << int(Qt::Key_C) << false << "search" << 1 << false << "exact" << "word";
-    QTest::newRow("Alt+O ticks") << "find" << int(Qt::Key_O) << true << "automatic" << 0 << true << "exact" << "word";
-    QTest::newRow("O on a button ticks") << "search" << int(Qt::Key_O) << false << "automatic" << 0 << true << "exact" << "word";
-    QTest::newRow("Alt+D selects Related") << "find" << int(Qt::Key_D) << true << "related" << 0 << false << "related" << "word";
-    QTest::newRow("X on a radio button") << "exact" << int(Qt::Key_X) << false << "contains" << 0 << false << "contains" << "word";
-    QTest::newRow("T on the selected one") << "exact" << int(Qt::Key_T) << false << "exact" << 0 << false << "exact" << "word";
-    QTest::newRow("D in the list is the list's") << "results" << int(Qt::Key_D) << false << "results" << 0 << false << "exact" << "word";
-    QTest::newRow("letter with no accelerator") << "search" << int(Qt::Key_Z) << false << "search" << 0 << false << "exact" << "word";
-    QTest::newRow("Ctrl+C on a button is no accelerator") << "search" << int(Qt::Key_C) << false << "search" << 0 << false << "exact" << "word";
+    const int alt = Qt::AltModifier;
+    const int plain = Qt::NoModifier;
+    QTest::newRow("Alt+S focuses the search box") << "search" << int(Qt::Key_S) << alt << "find" << 0 << false << "exact" << "word";
+    QTest::newRow("S on a button") << "search" << int(Qt::Key_S) << plain << "find" << 0 << false << "exact" << "word";
+    QTest::newRow("S typed in the box") << "find" << int(Qt::Key_S) << plain << "find" << 0 << false << "exact" << "words";
+    QTest::newRow("Alt+Shift+E from the box") << "find" << int(Qt::Key_E) << int(Qt::AltModifier | Qt::ShiftModifier) << "results" << 0 << false << "exact" << "word";
+    QTest::newRow("Shift+C on a button") << "automatic" << int(Qt::Key_C) << int(Qt::ShiftModifier) << "search" << 1 << false << "exact" << "word";
+    QTest::newRow("Alt+E from the box") << "find" << int(Qt::Key_E) << alt << "results" << 0 << false << "exact" << "word";
+    QTest::newRow("E on a check box") << "automatic" << int(Qt::Key_E) << plain << "results" << 0 << false << "exact" << "word";
+    QTest::newRow("Alt+C presses the button") << "find" << int(Qt::Key_C) << alt << "search" << 1 << false << "exact" << "word";
+    QTest::newRow("C on a radio button") << "exact" << int(Qt::Key_C) << plain << "search" << 1 << false << "exact" << "word";
+    QTest::newRow("Alt+O ticks") << "find" << int(Qt::Key_O) << alt << "automatic" << 0 << true << "exact" << "word";
+    QTest::newRow("O on a button ticks") << "search" << int(Qt::Key_O) << plain << "automatic" << 0 << true << "exact" << "word";
+    QTest::newRow("Alt+D selects Related") << "find" << int(Qt::Key_D) << alt << "related" << 0 << false << "related" << "word";
+    QTest::newRow("X on a radio button") << "exact" << int(Qt::Key_X) << plain << "contains" << 0 << false << "contains" << "word";
+    QTest::newRow("T on the selected one") << "exact" << int(Qt::Key_T) << plain << "exact" << 0 << false << "exact" << "word";
+    QTest::newRow("D in the list is the list's") << "results" << int(Qt::Key_D) << plain << "results" << 0 << false << "exact" << "word";
+    QTest::newRow("letter with no accelerator") << "search" << int(Qt::Key_Z) << plain << "search" << 0 << false << "exact" << "word";
+    QTest::newRow("Ctrl+C on a button is no accelerator") << "search" << int(Qt::Key_C) << int(Qt::ControlModifier) << "search" << 0 << false << "exact" << "word";
 }
 
 void TestControls::accelerators()
 {
     QFETCH(QString, start);
     QFETCH(int, key);
-    QFETCH(bool, alt);
+    QFETCH(int, modifiers);
     QFETCH(QString, focus);
     QFETCH(int, searchClicks);
     QFETCH(bool, ticked);
@@ -613,10 +616,7 @@ void TestControls::accelerators()
     if (start == QLatin1String("find"))
         form.find->end(false);
 
-    Qt::KeyboardModifiers modifiers = alt ? Qt::AltModifier : Qt::NoModifier;
-    if (QString::fromLatin1(QTest::currentDataTag()).startsWith(QLatin1String("Ctrl")))
-        modifiers = Qt::ControlModifier;
-    QTest::keyClick(first, Qt::Key(key), modifiers);
+    QTest::keyClick(first, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
     // All at once: nothing waits for a later click.
     QCOMPARE(form.FocusName(), focus);
