@@ -55,6 +55,7 @@ RichPane::RichPane(QWidget* parent)
     setPalette(colours);
 
     selection_ = QTextCursor(document());
+    batch_ = QTextCursor(document());
     QTextCursor(document()).setBlockCharFormat(BaseFormat());
 
     // Attribute changes leave the text as it is; anything else may not.
@@ -65,6 +66,15 @@ RichPane::RichPane(QWidget* parent)
     // The user's own selection (mouse, keyboard) is the pane's selection.
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichPane::TakeWidgetSelection);
     connect(this, &QTextEdit::selectionChanged, this, &RichPane::TakeWidgetSelection);
+}
+
+RichPane::~RichPane()
+{
+    if (batchOpen_) {
+        const FlagScope scope(formatting_);
+        batchOpen_ = false;
+        batch_.endEditBlock();
+    }
 }
 
 const RichPane::TextCache& RichPane::Cache() const
@@ -153,10 +163,15 @@ QTextCharFormat RichPane::BaseFormat() const
 
 void RichPane::ReplaceDocument(const QString& text)
 {
-    const bool updates = updatesEnabled();
-    setUpdatesEnabled(false);
+    Flush();
     QTextDocument* doc = document();
-    doc->clear();
+    {
+        const FlagScope scope(pushing_);
+        doc->clear();   // every cursor, the widget's too, goes to 0
+    }
+    // The new lines go in within one edit block: the layout and the
+    // widget see them once, together with the formatting that follows.
+    Batch(true);
     const QTextCharFormat base = BaseFormat();
     QTextCursor cursor(doc);
     cursor.setBlockFormat(QTextBlockFormat());
@@ -164,10 +179,8 @@ void RichPane::ReplaceDocument(const QString& text)
     if (!text.isEmpty())
         cursor.insertText(text, base);
     cache_.valid = false;
-    selection_ = QTextCursor(doc);
+    selection_.setPosition(0);
     requestedStart_ = -1;
-    PushSelection();
-    setUpdatesEnabled(updates);
 }
 
 void RichPane::SetLines(std::string_view text)
@@ -203,8 +216,8 @@ void RichPane::SetSelStart(int position)
 {
     const int length = static_cast<int>(Cache().text.size());
     requestedStart_ = std::clamp(position, 0, length);
+    Batch(false);
     selection_.setPosition(ToDocument(requestedStart_));
-    SchedulePush(false);
 }
 
 int RichPane::SelLength() const
@@ -219,9 +232,9 @@ void RichPane::SetSelLength(int count)
     const int start = requestedStart_ >= 0 ? requestedStart_ : SelStart();
     const int textLength = static_cast<int>(Cache().text.size());
     const long long end = std::clamp(static_cast<long long>(start) + count, 0LL, static_cast<long long>(textLength));
+    Batch(true);
     selection_.setPosition(ToDocument(start));
     selection_.setPosition(ToDocument(static_cast<int>(end)), QTextCursor::KeepAnchor);
-    SchedulePush(true);
 }
 
 std::string RichPane::SelText() const
@@ -234,9 +247,9 @@ std::string RichPane::SelText() const
 void RichPane::SelectAll()
 {
     requestedStart_ = -1;
+    Batch(false);
     selection_.setPosition(0);
     selection_.setPosition(Cache().documentEnd, QTextCursor::KeepAnchor);
-    SchedulePush(false);
 }
 
 void RichPane::CopyToClipboard()
@@ -258,6 +271,7 @@ bool RichPane::WholeTextSelected() const
 
 void RichPane::MergeSelFormat(const QTextCharFormat& format)
 {
+    Batch(false);
     const FlagScope scope(formatting_);
     selection_.mergeCharFormat(format);
 }
@@ -312,6 +326,7 @@ void RichPane::SetParaWrapOffset(double points)
     // A selection that ends where a paragraph begins does not touch it.
     if (end > start && doc->findBlock(end).position() == end)
         --end;
+    Batch(false);
     const FlagScope scope(formatting_);
     const QTextBlock stop = doc->findBlock(end).next();
     for (QTextBlock block = doc->findBlock(start); block.isValid() && block != stop; block = block.next()) {
@@ -365,19 +380,39 @@ double RichPane::BasePoints() const
     return basePoints_;
 }
 
-void RichPane::SchedulePush(bool scroll)
+void RichPane::Batch(bool scroll)
 {
-    scrollPending_ = scrollPending_ || scroll;
-    if (pushPending_)
-        return;
+    if (!batchOpen_) {
+        batch_.beginEditBlock();
+        batchOpen_ = true;
+    }
     pushPending_ = true;
-    QMetaObject::invokeMethod(this, &RichPane::PushSelection, Qt::QueuedConnection);
+    scrollPending_ = scrollPending_ || scroll;
+    if (!flushQueued_) {
+        flushQueued_ = true;
+        QMetaObject::invokeMethod(this, &RichPane::Flush, Qt::QueuedConnection);
+    }
+}
+
+void RichPane::Flush()
+{
+    flushQueued_ = false;
+    if (batchOpen_) {
+        // The block holds our attribute changes and, after SetLines, text
+        // already accounted for; a length that moved means someone else
+        // changed the text meanwhile.
+        const FlagScope scope(formatting_);
+        batchOpen_ = false;
+        batch_.endEditBlock();
+        if (cache_.valid && cache_.documentEnd != document()->characterCount() - 1)
+            cache_.valid = false;
+    }
+    if (pushPending_)
+        PushSelection();
 }
 
 void RichPane::PushSelection()
 {
-    if (!pushPending_ && !scrollPending_ && textCursor() == selection_)
-        return;
     pushPending_ = false;
     const FlagScope scope(pushing_);
     QTextCursor shown = selection_;
@@ -392,24 +427,30 @@ void RichPane::PushSelection()
 
 void RichPane::TakeWidgetSelection()
 {
-    if (pushing_)
+    // Only the user's moves count; the widget's cursor also follows our own
+    // changes of the document, and those must not become the selection.
+    if (pushing_ || formatting_)
         return;
-    selection_ = textCursor();
+    // Moved rather than assigned: a cursor must not be freed while the
+    // document may still be walking its cursors.
+    const QTextCursor shown = textCursor();
+    selection_.setPosition(shown.anchor());
+    selection_.setPosition(shown.position(), QTextCursor::KeepAnchor);
     requestedStart_ = -1;
     pushPending_ = false;
 }
 
 bool RichPane::event(QEvent* event)
 {
-    if (pushPending_)
-        PushSelection();
+    if (batchOpen_ || pushPending_)
+        Flush();
     return QTextEdit::event(event);
 }
 
 bool RichPane::viewportEvent(QEvent* event)
 {
-    if (pushPending_)
-        PushSelection();
+    if (batchOpen_ || pushPending_)
+        Flush();
     return QTextEdit::viewportEvent(event);
 }
 

@@ -36,6 +36,7 @@ public:
     static constexpr int kMaxFaceName = 31;
 
     explicit RichPane(QWidget* parent = nullptr);
+    ~RichPane() override;
 
     // Every paragraph followed by "\r\n"; "" for an empty pane.
     std::string Text() const;
@@ -104,7 +105,11 @@ private:
     bool WholeTextSelected() const;
     void MergeSelFormat(const QTextCharFormat& format);
     void ReplaceDocument(const QString& text);
-    void SchedulePush(bool scroll);
+    // The program's selections and attribute changes are gathered in one
+    // edit block and reach the layout and the widget together, before the
+    // pane handles its next event.
+    void Batch(bool scroll);
+    void Flush();
     void PushSelection();
     void TakeWidgetSelection();
     double PixelsPerPoint() const;
@@ -117,6 +122,9 @@ private:
     mutable TextCache cache_;
     bool formatting_ = false;        // our own attribute change: the text stays
     bool pushing_ = false;           // our own change of the widget's cursor
+    QTextCursor batch_;
+    bool batchOpen_ = false;
+    bool flushQueued_ = false;
     bool pushPending_ = false;
     bool scrollPending_ = false;
 };

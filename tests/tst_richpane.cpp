@@ -1,6 +1,5 @@
 #include "platform/RichPane.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -75,6 +74,7 @@ private slots:
     void mouseDownForEveryPressInTheText();
     void noMouseDownFromTheScrollBar();
     void selectionShownOnlyWithFocus();
+    void selectionScrollsIntoView();
     void userSelectionIsThePanesSelection();
     void tagStartsAtZero();
 };
@@ -323,6 +323,7 @@ void RichPaneTest::hangingIndent()
     pane.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pane));
     pane.SetLines("head\r1. a sense whose text is long enough to wrap over several lines of the pane\rtail");
+    QCoreApplication::processEvents();   // the layout follows before the next event
     const int sense = static_cast<int>(pane.Text().find("1. "));
     const QTextBlock block = pane.document()->findBlockByNumber(1);
     auto lineX = [&](int line) { return block.layout()->lineAt(line).x(); };
@@ -331,19 +332,19 @@ void RichPaneTest::hangingIndent()
 
     Select(pane, sense, 3);
     pane.SetParaWrapOffset(12);
+    QCoreApplication::processEvents();
     QCOMPARE(pane.WrapOffsetAt(sense), 12.0);
     QCOMPARE(pane.WrapOffsetAt(sense + 20), 12.0);
     QCOMPARE(pane.WrapOffsetAt(0), 0.0);
     QCOMPARE(pane.WrapOffsetAt(static_cast<int>(pane.Text().find("tail"))), 0.0);
 
-    pane.document()->documentLayout()->blockBoundingRect(block);   // lays the block out again
     QVERIFY(block.layout()->lineCount() >= 2);
     QCOMPARE(lineX(0), firstBefore);
     QCOMPARE(lineX(1) - lineX(0), 12.0 * pane.logicalDpiX() / 72.0);
 
     // Setting it again keeps the first line where it is.
     pane.SetParaWrapOffset(12);
-    pane.document()->documentLayout()->blockBoundingRect(block);
+    QCoreApplication::processEvents();
     QCOMPARE(lineX(0), firstBefore);
 }
 
@@ -424,6 +425,7 @@ void RichPaneTest::mouseDownAfterDoubleClickSeesTheWord()
     pane.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pane));
     pane.SetLines("alpha\rbeta gamma delta");
+    QCoreApplication::processEvents();
     QStringList seen;
     connect(&pane, &RichPane::MouseDown, &pane, [&](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
         QCOMPARE(button, Qt::LeftButton);
@@ -514,6 +516,29 @@ void RichPaneTest::selectionShownOnlyWithFocus()
     QCOMPARE(highlighted(), 0);
     QCOMPARE(pane->SelText(), std::string("alpha beta"));
     QCOMPARE(pane->SelStart(), 0);
+}
+
+void RichPaneTest::selectionScrollsIntoView()
+{
+    RichPane pane;
+    pane.resize(200, 100);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    std::string many;
+    for (int i = 0; i < 80; ++i)
+        many += "line " + std::to_string(i) + "\r";
+    pane.SetLines(many);
+    QCoreApplication::processEvents();
+    QCOMPARE(pane.verticalScrollBar()->value(), 0);
+    Select(pane, static_cast<int>(pane.Text().find("line 79")), 7);
+    QCoreApplication::processEvents();
+    QVERIFY(pane.verticalScrollBar()->value() > 0);
+    QCOMPARE(pane.textCursor().position(), pane.document()->findBlockByNumber(79).position() + 7);
+
+    // New lines start at the top again.
+    pane.SetLines(many);
+    QCoreApplication::processEvents();
+    QCOMPARE(pane.verticalScrollBar()->value(), 0);
 }
 
 void RichPaneTest::userSelectionIsThePanesSelection()
