@@ -10,6 +10,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Lexmoor"));
     QApplication::setApplicationDisplayName(QStringLiteral("Lexmoor"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/lexmoor.png")));
+    // Typed first letters in a drop-down list form one prefix until a pause of
+    // half a second.
+    QApplication::setKeyboardInputInterval(500);
     platform::IgnoreFileSizeSignal();
     TLexmoorFrm window;
     window.show();
