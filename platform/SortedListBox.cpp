@@ -94,8 +94,11 @@ private:
     std::vector<std::string> items_;
 };
 
-SortedListBox::SortedListBox(QWidget* parent) : QListView(parent), model_(new SortedListModel(this))
+SortedListBox::SortedListBox(QWidget* parent) : QListView(parent), model_(nullptr)
 {
+    // Created here, not in the initialiser list: adding a child sends this
+    // list an event, which its members must already be there to receive.
+    model_ = new SortedListModel(this);
     setModel(model_);
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -109,67 +112,95 @@ SortedListBox::~SortedListBox() = default;
 void SortedListBox::Clear()
 {
     const FlagScope scope(programmatic_);
+    pending_.clear();
     model_->Clear();
     selectionModel()->clear();
 }
 
 void SortedListBox::Add(std::string_view item)
 {
-    const FlagScope scope(programmatic_);
-    model_->Insert(item);
+    pending_.emplace_back(item);
+    if (!settleQueued_) {
+        settleQueued_ = true;
+        QMetaObject::invokeMethod(this, &SortedListBox::Settle, Qt::QueuedConnection);
+    }
 }
 
 void SortedListBox::AddAll(std::vector<std::string> items)
 {
+    Settle();
     std::stable_sort(items.begin(), items.end(), Less);
     Merge(std::move(items));
 }
 
 void SortedListBox::AddAllSorted(std::vector<std::string> items)
 {
+    Settle();
     Merge(std::move(items));
 }
 
-void SortedListBox::Merge(std::vector<std::string> sorted)
+void SortedListBox::Settle() const
+{
+    settleQueued_ = false;
+    if (pending_.empty())
+        return;
+    std::vector<std::string> items = std::move(pending_);
+    pending_.clear();
+    if (items.size() == 1) {
+        const FlagScope scope(programmatic_);
+        model_->Insert(items.front());
+        return;
+    }
+    std::stable_sort(items.begin(), items.end(), Less);
+    Merge(std::move(items));
+}
+
+void SortedListBox::Merge(std::vector<std::string> sorted) const
 {
     if (sorted.empty())
         return;
     const FlagScope scope(programmatic_);
     // The selected item keeps its selection: it moves down by the number of
     // new items that sort before it (equal ones go after it).
-    int selected = ItemIndex();
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    int selected = rows.isEmpty() ? -1 : rows.front().row();
     if (selected >= 0) {
         const std::string& item = model_->Items()[static_cast<std::size_t>(selected)];
         selected += static_cast<int>(std::lower_bound(sorted.begin(), sorted.end(), item, Less) - sorted.begin());
     }
     model_->Merge(std::move(sorted));
     if (selected >= 0)
-        SetItemIndex(selected);
+        selectionModel()->setCurrentIndex(model_->index(selected), QItemSelectionModel::ClearAndSelect);
 }
 
 int SortedListBox::Count() const
 {
+    Settle();
     return model_->rowCount();
 }
 
 const std::string& SortedListBox::Item(int index) const
 {
+    Settle();
     return model_->Items().at(static_cast<std::size_t>(index));
 }
 
 const std::vector<std::string>& SortedListBox::Items() const
 {
+    Settle();
     return model_->Items();
 }
 
 int SortedListBox::ItemIndex() const
 {
+    Settle();
     const QModelIndexList rows = selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.front().row();
 }
 
 void SortedListBox::SetItemIndex(int index)
 {
+    Settle();
     const FlagScope scope(programmatic_);
     if (index < 0 || index >= Count()) {
         selectionModel()->clearSelection();
@@ -177,6 +208,20 @@ void SortedListBox::SetItemIndex(int index)
         return;
     }
     selectionModel()->setCurrentIndex(model_->index(index), QItemSelectionModel::ClearAndSelect);
+}
+
+bool SortedListBox::event(QEvent* event)
+{
+    if (model_ != nullptr && !pending_.empty())
+        Settle();
+    return QListView::event(event);
+}
+
+bool SortedListBox::viewportEvent(QEvent* event)
+{
+    if (model_ != nullptr && !pending_.empty())
+        Settle();
+    return QListView::viewportEvent(event);
 }
 
 void SortedListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -41,11 +41,19 @@ protected:
     // The user can move the selection but never empty it.
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
+    // Items added one by one are in place before the list handles an event.
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
-    void Merge(std::vector<std::string> sorted);
+    // Single additions wait here and go in as one batch, so that a long run
+    // of Add calls costs no more than one AddAll.
+    void Settle() const;
+    void Merge(std::vector<std::string> sorted) const;
     SortedListModel* model_;
-    bool programmatic_ = false;
+    mutable std::vector<std::string> pending_;
+    mutable bool settleQueued_ = false;
+    mutable bool programmatic_ = false;
 };
 
 }  // namespace platform

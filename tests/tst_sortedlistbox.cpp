@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ private slots:
     void selectionFollowsItsItemWhenOthersAreAdded();
     void keyboardSelectionClicksOnce();
     void mouseSelectionClicksOnce();
+    void addedItemsAreInPlaceBeforeTheNextKey();
     void clearLeavesNoSelection();
     void displaysWindows1252();
 };
@@ -92,16 +94,30 @@ void SortedListBoxTest::batchEqualsAddingEachInTurn()
         for (auto& item : batch)
             item = word();
 
-        SortedListBox reference;
+        // The order by definition: each item after every item not greater.
+        std::vector<std::string> expected;
+        for (const auto* part : {&existing, &batch})
+            for (const auto& item : *part)
+                expected.insert(std::upper_bound(expected.begin(), expected.end(), item,
+                                                 [](const std::string& a, const std::string& b) {
+                                                     return platform::FoldedLess(a, b);
+                                                 }),
+                                item);
+
         SortedListBox merged;
+        SortedListBox oneByOne;
         for (const auto& item : existing) {
-            reference.Add(item);
             merged.Add(item);
+            oneByOne.Add(item);
         }
-        for (const auto& item : batch)
-            reference.Add(item);
         merged.AddAll(batch);
-        QCOMPARE(merged.Items(), reference.Items());
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            oneByOne.Add(batch[i]);
+            if (random() % 7 == 0)
+                QCOMPARE(oneByOne.Count(), static_cast<int>(existing.size() + i + 1));
+        }
+        QCOMPARE(merged.Items(), expected);
+        QCOMPARE(oneByOne.Items(), expected);
     }
 }
 
@@ -186,6 +202,23 @@ void SortedListBoxTest::mouseSelectionClicksOnce()
     QCOMPARE(seen, (std::vector<int>{2, 0}));
 }
 
+void SortedListBoxTest::addedItemsAreInPlaceBeforeTheNextKey()
+{
+    SortedListBox list;
+    list.AddAll({"a", "c"});
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    list.setFocus();
+    list.SetItemIndex(1);   // "c"
+    list.Add("b");
+    list.Add("0");
+    std::vector<std::string> seen;
+    connect(&list, &SortedListBox::Click, &list, [&] { seen.push_back(list.Item(list.ItemIndex())); });
+    QTest::keyClick(&list, Qt::Key_Up);   // from "c", now at row 3, to "b"
+    QCOMPARE(seen, std::vector<std::string>{"b"});
+    QCOMPARE(list.ItemIndex(), 2);
+}
+
 void SortedListBoxTest::clearLeavesNoSelection()
 {
     SortedListBox list;
@@ -204,6 +237,7 @@ void SortedListBoxTest::displaysWindows1252()
 {
     SortedListBox list;
     list.Add("caf\xe9\x80");
+    QCoreApplication::processEvents();
     QCOMPARE(list.model()->index(0, 0).data().toString(), QString::fromUtf8("caf\u00e9\u20ac"));
 }
 
