@@ -56,11 +56,12 @@ inline std::string MeaningOf(const TWendix& e)
     return e.Meaning != nullptr ? std::string(e.Meaning) : std::string();
 }
 
-inline bool AllWords(std::string_view query, std::string_view text)
+// Word Parsing pieces: folded, trimmed of codes 0..32, then cut at each
+// space, CR or LF, except an LF straight after a space or CR. None when the
+// trimmed query is empty.
+inline std::vector<std::string> Pieces(std::string_view query)
 {
     std::string q = Lower(query);
-    const std::string t = Lower(text);
-    // Trim codes 0..32 from both ends.
     std::size_t b = 0, e = q.size();
     while (b < e && static_cast<unsigned char>(q[b]) <= 32)
         ++b;
@@ -68,9 +69,7 @@ inline bool AllWords(std::string_view query, std::string_view text)
         --e;
     q = q.substr(b, e - b);
     if (q.empty())
-        return false;
-    // Cut: each space, CR or LF ends a piece, except an LF straight after a
-    // space or CR.
+        return {};
     std::vector<std::string> pieces(1);
     for (std::size_t i = 0; i < q.size(); ++i) {
         const char c = q[i];
@@ -81,11 +80,24 @@ inline bool AllWords(std::string_view query, std::string_view text)
             pieces.emplace_back();
         }
     }
+    return pieces;
+}
+
+// Every piece occurs in the already folded text; false without pieces.
+inline bool AllFound(const std::vector<std::string>& pieces, const std::string& folded)
+{
+    if (pieces.empty())
+        return false;
     for (const std::string& piece : pieces) {
-        if (!Occurs(t, piece))
+        if (!Occurs(folded, piece))
             return false;
     }
     return true;
+}
+
+inline bool AllWords(std::string_view query, std::string_view text)
+{
+    return AllFound(Pieces(query), Lower(text));
 }
 
 enum class Method { Exact, Related, ContainingText, WordParsing };
