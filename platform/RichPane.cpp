@@ -181,6 +181,7 @@ void RichPane::ReplaceDocument(const QString& text)
     cache_.valid = false;
     selection_.setPosition(0);
     requestedStart_ = -1;
+    allSelected_ = false;
 }
 
 void RichPane::SetLines(std::string_view text)
@@ -216,6 +217,7 @@ void RichPane::SetSelStart(int position)
 {
     const int length = static_cast<int>(Cache().text.size());
     requestedStart_ = std::clamp(position, 0, length);
+    allSelected_ = false;
     Batch(false);
     selection_.setPosition(ToDocument(requestedStart_));
 }
@@ -247,6 +249,7 @@ std::string RichPane::SelText() const
 void RichPane::SelectAll()
 {
     requestedStart_ = -1;
+    allSelected_ = true;
     Batch(false);
     selection_.setPosition(0);
     selection_.setPosition(Cache().documentEnd, QTextCursor::KeepAnchor);
@@ -266,7 +269,11 @@ void RichPane::CopyToClipboard()
 
 bool RichPane::WholeTextSelected() const
 {
-    return selection_.selectionStart() == 0 && selection_.selectionEnd() == Cache().documentEnd;
+    // In an empty pane every selection covers the whole text; only one made
+    // by SelectAll means the whole pane there, so that formatting the empty
+    // headword range does not change the base format.
+    const int end = Cache().documentEnd;
+    return selection_.selectionStart() == 0 && selection_.selectionEnd() == end && (end > 0 || allSelected_);
 }
 
 void RichPane::MergeSelFormat(const QTextCharFormat& format)
@@ -437,6 +444,7 @@ void RichPane::TakeWidgetSelection()
     selection_.setPosition(shown.anchor());
     selection_.setPosition(shown.position(), QTextCursor::KeepAnchor);
     requestedStart_ = -1;
+    allSelected_ = false;
     pushPending_ = false;
 }
 
