@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# Installs the program from a build folder, starts it under a virtual X
+# server with a scratch HOME, and drives it as a user would: a search, the
+# hidden export, the about box, and the close picture.
+#
+# usage: run_e2e.sh BUILD_DIR EXPECTED_EXPORT_PROGRAM
+# Exit 0 on success, 77 when xvfb-run or xdotool is missing, 1 on failure.
+set -uo pipefail
+
+readonly QUERY=house
+readonly WAIT_SECONDS=20
+
+if (($# != 2)); then
+    echo "usage: $0 BUILD_DIR EXPECTED_EXPORT_PROGRAM" >&2
+    exit 2
+fi
+
+for tool in xvfb-run xdotool; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIP: $tool is not installed (tools/setup.sh installs it)"
+        exit 77
+    fi
+done
+
+# Everything below needs a display: run it again inside xvfb-run.
+if [[ -z ${LEXMOOR_E2E_DISPLAY_READY:-} ]]; then
+    LEXMOOR_E2E_DISPLAY_READY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+        bash "$0" "$@"
+fi
+
+build_dir=$1
+expected_program=$2
+app_pid=
+on_fail=()   # a command that shows more about the failure, when set
+
+fail() {
+    echo "FAIL: $*" >&2
+    ((${#on_fail[@]})) && "${on_fail[@]}" >&2
+    exit 1
+}
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/lexmoor-e2e.XXXXXX") || fail "cannot make a temporary folder"
+cleanup() {
+    if [[ -n $app_pid ]] && kill -0 "$app_pid" 2>/dev/null; then
+        echo "killing the program (pid $app_pid), still running" >&2
+        kill "$app_pid" 2>/dev/null
+        sleep 1
+        kill -9 "$app_pid" 2>/dev/null
+    fi
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+# Polls a command every tenth of a second until it succeeds or the wait runs out.
+wait_for() {
+    local what=$1
+    shift
+    local deadline=$((SECONDS + WAIT_SECONDS))
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || fail "timed out after ${WAIT_SECONDS}s waiting for $what"
+        kill -0 "$app_pid" 2>/dev/null || fail "the program ended while waiting for $what"
+        sleep 0.1
+    done
+}
+
+# The one visible window of the program with this exact title.
+window_named() {
+    xdotool search --all --onlyvisible --pid "$app_pid" --name "^$1\$" 2>/dev/null | head -n 1
+}
+has_window() { [[ -n $(window_named "$1") ]]; }
+has_no_window() { [[ -z $(window_named "$1") ]]; }
+
+# A left click at a position in a window's client area.
+click_in() {
+    xdotool mousemove --sync --window "$1" "$2" "$3" click 1 || fail "cannot click at $2,$3 in window $1"
+}
+
+# ---- install ----
+prefix=$tmp/prefix
+cmake --install "$build_dir" --prefix "$prefix" >"$tmp/install.log" 2>&1 ||
+    { cat "$tmp/install.log" >&2; fail "cmake --install $build_dir failed"; }
+[[ -x $prefix/bin/lexmoor ]] || fail "no $prefix/bin/lexmoor after installing"
+
+"$expected_program" "$QUERY" >"$tmp/expected.txt" || fail "$expected_program $QUERY failed"
+[[ -s $tmp/expected.txt ]] || fail "the store lists nothing for $QUERY"
+
+# ---- start ----
+home=$tmp/home
+runtime=$tmp/runtime
+mkdir -p "$home" "$runtime" && chmod 700 "$runtime"
+HOME=$home XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb "$prefix/bin/lexmoor" >"$tmp/app.log" 2>&1 &
+app_pid=$!
+
+wait_for "the main window" has_window Lexmoor
+main=$(window_named Lexmoor)
+echo "main window $main, pid $app_pid"
+# No window manager runs here, so give the window the keyboard focus directly.
+xdotool windowfocus --sync "$main" || fail "cannot focus the main window"
+
+# ---- search and export ----
+# The search box has the focus at start.
+xdotool type --delay 30 "$QUERY" || fail "cannot type $QUERY"
+xdotool key Return || fail "cannot press Enter"
+export_file=$home/indonesian.txt
+click_in "$main" 40 110   # the "S&earch Result :" label
+wait_for "the export $export_file" test -f "$export_file"
+on_fail=(diff "$tmp/expected.txt" "$export_file")
+wait_for "the export to match the store's list for $QUERY" cmp -s "$tmp/expected.txt" "$export_file"
+on_fail=()
+echo "export matches: $(wc -l <"$export_file") lines for $QUERY"
+
+# ---- about box ----
+click_in "$main" 585 54   # the "About" button
+wait_for "the about box" has_window About
+about=$(window_named About)
+xdotool getwindowgeometry "$about"
+click_in "$about" 181 329   # its "Close" button
+wait_for "the about box to close" has_no_window About
+echo "about box opened and closed"
+
+# ---- close ----
+click_in "$main" 719 15   # the close picture
+deadline=$((SECONDS + WAIT_SECONDS))
+while kill -0 "$app_pid" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "the program did not end after the close picture was clicked"
+    sleep 0.1
+done
+wait "$app_pid"
+status=$?
+app_pid=
+if ((status != 0)); then
+    on_fail=(cat "$tmp/app.log")
+    fail "the program ended with status $status"
+fi
+echo "PASS: the program ended with status 0"
