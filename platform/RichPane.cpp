@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTextBlock>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <algorithm>
@@ -425,11 +426,13 @@ void RichPane::PushSelection()
     QTextCursor shown = selection_;
     if (!hasFocus())
         shown.clearSelection();
+    // The program's selections (the formatting step ends at the last sense
+    // number) must not scroll the reader away from the definition's start:
+    // the view stays where it was, at the top for a newly shown text.
+    const int top = verticalScrollBar()->value();
     setTextCursor(shown);
-    if (scrollPending_) {
-        scrollPending_ = false;
-        ensureCursorVisible();
-    }
+    verticalScrollBar()->setValue(top);
+    scrollPending_ = false;
 }
 
 void RichPane::TakeWidgetSelection()

@@ -51,7 +51,7 @@ public:
     int SelStart() const;
     void SetSelStart(int position);      // caret there, nothing selected
     int SelLength() const;
-    void SetSelLength(int count);        // end = start + count, cut at the end; scrolls the caret into view
+    void SetSelLength(int count);        // end = start + count, cut at the end; the view does not move
     std::string SelText() const;
     void SelectAll();
     void CopyToClipboard();              // the selection, with formatting (HTML, RTF-free) and as plain text

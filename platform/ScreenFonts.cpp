@@ -1,6 +1,7 @@
 #include "platform/ScreenFonts.h"
 
 #include <QCollator>
+#include <QFont>
 #include <QFontDatabase>
 #include <QRegularExpression>
 
@@ -54,6 +55,22 @@ const QStringList& ScreenFontList()
         return BuildScreenFontList(families);
     }();
     return list;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void InstallFontSubstitutes()
+{
+    const QStringList sansFaces = {
+        QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+        QStringLiteral("Nimbus Sans"), QStringLiteral("Nimbus Sans L"), QStringLiteral("Helvetica"),
+        QStringLiteral("FreeSans"),
+    };
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sansFaces);
+    QFont::insertSubstitutions(QStringLiteral("Arial"), sansFaces.mid(1));
+    QFont::insertSubstitutions(QStringLiteral("Comic Sans MS"), {QStringLiteral("Comic Neue"), QStringLiteral("URW Gothic")});
 }
 
 }  // namespace platform

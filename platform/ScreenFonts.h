@@ -14,3 +14,12 @@ QStringList BuildScreenFontList(const QStringList& reportedFamilies);
 const QStringList& ScreenFontList();
 
 }  // namespace platform
+
+namespace platform {
+
+// The forms name the Windows faces "MS Sans Serif" and "Arial"; where they
+// are missing, prefer faces of the same width over the desktop's default,
+// which is often too wide for the controls' fixed sizes.
+void InstallFontSubstitutes();
+
+}  // namespace platform

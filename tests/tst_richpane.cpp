@@ -74,7 +74,7 @@ private slots:
     void mouseDownForEveryPressInTheText();
     void noMouseDownFromTheScrollBar();
     void selectionShownOnlyWithFocus();
-    void selectionScrollsIntoView();
+    void programSelectionKeepsTheView();
     void userSelectionIsThePanesSelection();
     void tagStartsAtZero();
 };
@@ -518,7 +518,7 @@ void RichPaneTest::selectionShownOnlyWithFocus()
     QCOMPARE(pane->SelStart(), 0);
 }
 
-void RichPaneTest::selectionScrollsIntoView()
+void RichPaneTest::programSelectionKeepsTheView()
 {
     RichPane pane;
     pane.resize(200, 100);
@@ -530,12 +530,18 @@ void RichPaneTest::selectionScrollsIntoView()
     pane.SetLines(many);
     QCoreApplication::processEvents();
     QCOMPARE(pane.verticalScrollBar()->value(), 0);
+    // The formatting step ends with a selection near the end; the reader
+    // still sees the start.
     Select(pane, static_cast<int>(pane.Text().find("line 79")), 7);
     QCoreApplication::processEvents();
-    QVERIFY(pane.verticalScrollBar()->value() > 0);
+    QCOMPARE(pane.verticalScrollBar()->value(), 0);
     QCOMPARE(pane.textCursor().position(), pane.document()->findBlockByNumber(79).position() + 7);
 
-    // New lines start at the top again.
+    // Where the reader scrolled to stays, and new lines start at the top.
+    pane.verticalScrollBar()->setValue(pane.verticalScrollBar()->maximum() / 2);
+    Select(pane, 0, 4);
+    QCoreApplication::processEvents();
+    QCOMPARE(pane.verticalScrollBar()->value(), pane.verticalScrollBar()->maximum() / 2);
     pane.SetLines(many);
     QCoreApplication::processEvents();
     QCOMPARE(pane.verticalScrollBar()->value(), 0);

@@ -1,3 +1,4 @@
+#include "platform/ScreenFonts.h"
 #include "platform/TextExport.h"
 #include "window/Lexmoor_Main.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     // half a second.
     QApplication::setKeyboardInputInterval(500);
     platform::IgnoreFileSizeSignal();
+    platform::InstallFontSubstitutes();
     TLexmoorFrm window;
     window.show();
     return application.exec();
