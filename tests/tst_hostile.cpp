@@ -256,13 +256,35 @@ private slots:
 
     // One megabyte pasted with automatic search on: the box holds all of it
     // and the one search it starts ends in a list and a count.
-    void pasteOneMegabyte_data() { AddMethodRows(); }
+    void pasteOneMegabyte_data()
+    {
+        constexpr std::size_t kSize = 1u << 20;
+        std::string word;
+        while (word.size() < kSize)
+            word += "zeal ";
+        word.resize(kSize);
+        // Running dictionary text, line breaks included, as copied from a document.
+        std::string prose;
+        for (const FoldedEntry& f : FoldedStore()) {
+            if (prose.size() >= kSize)
+                break;
+            prose += plain::MeaningOf(*f.entry);
+            prose += ' ';
+        }
+        prose.resize(kSize);
+
+        QTest::addColumn<Method>("method");
+        QTest::addColumn<QByteArray>("text");
+        for (const Method m : {Method::Exact, Method::Related, Method::ContainingText, Method::WordParsing}) {
+            QTest::addRow("%s, one word repeated", MethodName(m)) << m << QByteArray::fromStdString(word);
+            QTest::addRow("%s, dictionary text", MethodName(m)) << m << QByteArray::fromStdString(prose);
+        }
+    }
     void pasteOneMegabyte()
     {
         QFETCH(Method, method);
-        std::string big;
-        while (big.size() < (1u << 20))
-            big += "zeal ";
+        QFETCH(QByteArray, text);
+        const std::string big = text.toStdString();
         Choose(method);
         controls->ASearch->setChecked(true);
 
@@ -272,14 +294,19 @@ private slots:
         const qint64 searched = timer.elapsed();
         QCoreApplication::processEvents();
         const qint64 painted = timer.elapsed();
-        qInfo("%s: paste and search %lld ms, with painting %lld ms", MethodName(method), searched, painted);
+        timer.restart();
+        window->FindChange();
+        const qint64 again = timer.elapsed();
+        qInfo("%s: paste and search %lld ms, with painting %lld ms, the search alone %lld ms; %d found",
+              QTest::currentDataTag(), searched, painted, again, controls->KIL->Count());
 
         QCOMPARE(controls->Find->Text().size(), big.size());
         QVERIFY(controls->Find->Text() == big);
-        // Only Word Parsing can match: every piece is "zeal".
-        VerifyEnded(method == Method::WordParsing ? Expected(Method::ContainingText, "zeal")
-                                                  : std::vector<std::string>());
-        QVERIFY(controls->KIL->Count() > 0 || method != Method::WordParsing);
+        const std::vector<std::string> expected = Expected(method, big);
+        VerifyEnded(expected);
+        // Every piece of the repeated word is "zeal", so Word Parsing finds it.
+        if (method == Method::WordParsing && big.starts_with("zeal "))
+            QVERIFY(expected == Expected(Method::ContainingText, "zeal") && !expected.empty());
     }
 
     // Every byte alone as a query, typed and pasted, in every method.
