@@ -2,6 +2,7 @@
 // xdotool. Skipped elsewhere; run it with
 //   xvfb-run -a env QT_QPA_PLATFORM=xcb tests/tst_windowmover
 #include "boxes/Lexmoor_About.h"
+#include "window/Lexmoor_Main.h"
 #include "platform/Shell.h"
 
 #include <QGuiApplication>
@@ -144,20 +145,37 @@ void TestWindowMover::leftButtonDragMovesIt()
 
 void TestWindowMover::aboutBoxFollowsItsTitleStrip_data()
 {
-    QTest::addColumn<QPoint>("grip");   // in the box
-    QTest::newRow("title strip") << QPoint(150, 12);
-    QTest::newRow("caption") << QPoint(14, 15);
-    QTest::newRow("top-left corner") << QPoint(2, 12);
+    QTest::addColumn<bool>("mainWindow");
+    QTest::addColumn<QPoint>("grip");   // in the window
+    QTest::newRow("about box: title strip") << false << QPoint(150, 12);
+    QTest::newRow("about box: caption") << false << QPoint(14, 15);
+    QTest::newRow("about box: top-left corner") << false << QPoint(2, 12);
+    QTest::newRow("main window: title strip") << true << QPoint(150, 12);
+    QTest::newRow("main window: caption") << true << QPoint(310, 15);
+    QTest::newRow("main window: left border") << true << QPoint(1, 300);
+    QTest::newRow("main window: right border") << true << QPoint(733, 300);
 }
 
 void TestWindowMover::aboutBoxFollowsItsTitleStrip()
 {
+    QFETCH(bool, mainWindow);
     QFETCH(QPoint, grip);
-    TLexmoorAbout box;
+    std::unique_ptr<QWidget> window;
+    platform::WindowMover* mover = nullptr;
+    if (mainWindow) {
+        auto* frame = new TLexmoorFrm;
+        mover = &frame->Mover();
+        window.reset(frame);
+    } else {
+        auto* about = new TLexmoorAbout;
+        mover = &about->Mover();
+        window.reset(about);
+    }
+    QWidget& box = *window;
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     const QPoint start = box.pos();
-    QSignalSpy requests(&box.Mover(), &platform::WindowMover::MoveRequested);
+    QSignalSpy requests(mover, &platform::WindowMover::MoveRequested);
     // Each movement over a drag piece is one request; waiting for it keeps
     // the pointer and the box in step.
     const auto pointerTo = [&](QPoint global) {
