@@ -1,4 +1,5 @@
 #include "platform/RichPane.h"
+#include "platform/FlagScope.h"
 
 #include "platform/Ansi.h"
 
@@ -16,18 +17,6 @@
 namespace platform {
 
 namespace {
-
-class FlagScope final {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = old_; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-    bool old_;
-};
 
 const QString kDefaultFace = QStringLiteral("Arial");
 constexpr double kDefaultPoints = 10;

@@ -1,4 +1,5 @@
 #include "platform/SortedListBox.h"
+#include "platform/FlagScope.h"
 
 #include "platform/Ansi.h"
 #include "platform/Collation.h"
@@ -16,19 +17,6 @@ bool Less(const std::string& a, const std::string& b)
 {
     return FoldedLess(a, b);
 }
-
-// Sets a flag for the lifetime of the scope and restores the old value.
-class FlagScope final {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = old_; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-    bool old_;
-};
 
 }  // namespace
 
