@@ -13,7 +13,11 @@ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DLEXMOOR_FUZZ=ON >/dev/null
 cmake --build "$build" -j4
 
-for target in fuzz_text fuzz_index fuzz_store; do
+for target in fuzz_text fuzz_index fuzz_store fuzz_pane; do
+    if [ ! -x "$build/$target" ]; then
+        echo "== $target skipped: not built (it needs Qt 6 Widgets)"
+        continue
+    fi
     # New inputs go to a scratch corpus; the committed seeds are only read.
     work="$build/corpus/$target"
     mkdir -p "$work"
