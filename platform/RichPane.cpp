@@ -153,25 +153,27 @@ QTextCharFormat RichPane::BaseFormat() const
 
 void RichPane::ReplaceDocument(const QString& text)
 {
-    Flush();
-    QTextDocument* doc = document();
-    {
-        const FlagScope scope(pushing_);
-        doc->clear();   // every cursor, the widget's too, goes to 0
-    }
-    // The new lines go in within one edit block: the layout and the
-    // widget see them once, together with the formatting that follows.
+    // The old text goes and the new one comes within one edit block, so the
+    // layout never sees the empty document in between: that would hide the
+    // scroll bar and lay the new text out a second time when it comes back.
     Batch(true);
     const QTextCharFormat base = BaseFormat();
-    QTextCursor cursor(doc);
-    cursor.setBlockFormat(QTextBlockFormat());
-    cursor.setBlockCharFormat(base);
-    if (!text.isEmpty())
-        cursor.insertText(text, base);
+    {
+        const FlagScope scope(pushing_);
+        QTextCursor cursor(document());
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+        cursor.setBlockFormat(QTextBlockFormat());
+        cursor.setBlockCharFormat(base);
+        cursor.setCharFormat(base);
+        if (!text.isEmpty())
+            cursor.insertText(text, base);
+    }
     cache_.valid = false;
     selection_.setPosition(0);
     requestedStart_ = -1;
     allSelected_ = false;
+    newText_ = true;
 }
 
 void RichPane::SetLines(std::string_view text)
@@ -418,7 +420,8 @@ void RichPane::PushSelection()
     // The program's selections (the formatting step ends at the last sense
     // number) must not scroll the reader away from the definition's start:
     // the view stays where it was, at the top for a newly shown text.
-    const int top = verticalScrollBar()->value();
+    const int top = newText_ ? 0 : verticalScrollBar()->value();
+    newText_ = false;
     setTextCursor(shown);
     verticalScrollBar()->setValue(top);
     scrollPending_ = false;

@@ -120,6 +120,7 @@ private:
     QTextCursor selection_;          // the pane's selection, as the program sees it
     int requestedStart_ = -1;        // CR LF position last given to SetSelStart
     bool allSelected_ = false;       // the selection was made by SelectAll
+    bool newText_ = false;           // the text was replaced: show its start
     mutable TextCache cache_;
     bool formatting_ = false;        // our own attribute change: the text stays
     bool pushing_ = false;           // our own change of the widget's cursor
