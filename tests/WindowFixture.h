@@ -53,6 +53,36 @@ struct MainControls {
     platform::DropDownList* cmbStyle;
 };
 
+// Base of the tests that drive the window: a fresh one for every test
+// function (open it in init(), close it in cleanup()).
+class WindowTest : public QObject {
+protected:
+    enum class Shown { No, Exposed, Active };
+
+    [[nodiscard]] bool OpenWindow(Shown shown)
+    {
+        window = new TLexmoorFrm;
+        controls = new MainControls(*window);
+        if (shown == Shown::No)
+            return true;
+        window->show();
+        if (shown == Shown::Exposed)
+            return QTest::qWaitForWindowExposed(window);
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window);
+    }
+    void CloseWindow()
+    {
+        delete controls;
+        delete window;
+        controls = nullptr;
+        window = nullptr;
+    }
+
+    TLexmoorFrm* window = nullptr;
+    MainControls* controls = nullptr;
+};
+
 // A definition as the pane reads it back: every CR becomes CR LF, plus one
 // CR LF at the end.
 inline std::string AsPaneText(std::string_view definition)

@@ -46,12 +46,10 @@ QByteArray FileBytes(const QString& path)
 
 }  // namespace
 
-class TstCommands final : public QObject {
+class TstCommands final : public WindowTest {
     Q_OBJECT
 
 private:
-    TLexmoorFrm* window = nullptr;
-    MainControls* controls = nullptr;
     QTemporaryDir home;
     QByteArray savedHome;
 
@@ -81,15 +79,11 @@ private slots:
     void cleanupTestCase() { qputenv("HOME", savedHome); }
     void init()
     {
-        window = new TLexmoorFrm;
-        controls = new MainControls(*window);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(OpenWindow(Shown::Exposed));
     }
     void cleanup()
     {
-        delete controls;
-        delete window;
+        CloseWindow();
         QFile::remove(ExportFile());
         QDir(ExportFile()).removeRecursively();
     }

@@ -24,12 +24,10 @@ bool IsSenseMark(const platform::CharAttributes& a)
 
 }  // namespace
 
-class TstFormatting final : public QObject {
+class TstFormatting final : public WindowTest {
     Q_OBJECT
 
 private:
-    TLexmoorFrm* window = nullptr;
-    MainControls* controls = nullptr;
 
     void Show(std::string_view definition)
     {
@@ -40,13 +38,11 @@ private:
 private slots:
     void init()
     {
-        window = new TLexmoorFrm;
-        controls = new MainControls(*window);
+        QVERIFY(OpenWindow(Shown::No));
     }
     void cleanup()
     {
-        delete controls;
-        delete window;
+        CloseWindow();
     }
 
     void headwordLine_data()

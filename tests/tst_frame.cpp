@@ -8,27 +8,21 @@
 #include <QApplication>
 #include <QPointer>
 
-class TstFrame final : public QObject {
+class TstFrame final : public WindowTest {
     Q_OBJECT
 
 private:
-    TLexmoorFrm* window = nullptr;
-    MainControls* controls = nullptr;
 
     QWidget* ClosePicture() const { return MainControls::Get<QWidget>(*window, "ImgClose"); }
 
 private slots:
     void init()
     {
-        window = new TLexmoorFrm;
-        controls = new MainControls(*window);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(OpenWindow(Shown::Exposed));
     }
     void cleanup()
     {
-        delete controls;
-        delete window;
+        CloseWindow();
     }
 
     void dragPieces_data()

@@ -5,12 +5,10 @@
 #include <QApplication>
 #include <QComboBox>
 
-class TstMainWindow final : public QObject {
+class TstMainWindow final : public WindowTest {
     Q_OBJECT
 
 private:
-    TLexmoorFrm* window = nullptr;
-    MainControls* controls = nullptr;
 
     QString FocusName() const
     {
@@ -21,16 +19,11 @@ private:
 private slots:
     void init()
     {
-        window = new TLexmoorFrm;
-        controls = new MainControls(*window);
-        window->show();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(OpenWindow(Shown::Active));
     }
     void cleanup()
     {
-        delete controls;
-        delete window;
+        CloseWindow();
     }
 
     void firstShowing()

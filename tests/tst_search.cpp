@@ -46,12 +46,10 @@ const TWendix* EntryOf(std::string_view headword)
 
 }  // namespace
 
-class TstSearch final : public QObject {
+class TstSearch final : public WindowTest {
     Q_OBJECT
 
 private:
-    TLexmoorFrm* window = nullptr;
-    MainControls* controls = nullptr;
 
     void Choose(plain::Method method)
     {
@@ -77,13 +75,11 @@ private:
 private slots:
     void init()
     {
-        window = new TLexmoorFrm;
-        controls = new MainControls(*window);
+        QVERIFY(OpenWindow(Shown::No));
     }
     void cleanup()
     {
-        delete controls;
-        delete window;
+        CloseWindow();
     }
 
     void methods_data()

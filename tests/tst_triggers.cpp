@@ -6,12 +6,10 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
-class TstTriggers final : public QObject {
+class TstTriggers final : public WindowTest {
     Q_OBJECT
 
 private:
-    TLexmoorFrm* window = nullptr;
-    MainControls* controls = nullptr;
     platform::Picture* closePicture = nullptr;
 
     // A search always ends by resetting the list's model, so runs are
@@ -58,17 +56,12 @@ private:
 private slots:
     void init()
     {
-        window = new TLexmoorFrm;
-        controls = new MainControls(*window);
+        QVERIFY(OpenWindow(Shown::Active));
         closePicture = MainControls::Get<platform::Picture>(*window, "ImgClose");
-        window->show();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
     }
     void cleanup()
     {
-        delete controls;
-        delete window;
+        CloseWindow();
     }
 
     void typing_data()
