@@ -2,6 +2,7 @@
 #include "platform/FlagScope.h"
 
 #include "platform/Ansi.h"
+#include "platform/RtfWriter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -256,6 +257,9 @@ void RichPane::CopyToClipboard()
     QString plain = FromAnsi(SelText());
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     data->setText(plain);
+    const QByteArray rtf = SelectionToRtf(selection_, PixelsPerPoint());
+    data->setData(QStringLiteral("text/rtf"), rtf);
+    data->setData(QStringLiteral("application/x-qt-windows-mime;value=\"Rich Text Format\""), rtf);
     QApplication::clipboard()->setMimeData(data);
 }
 

@@ -54,7 +54,7 @@ public:
     void SetSelLength(int count);        // end = start + count, cut at the end; the view does not move
     std::string SelText() const;
     void SelectAll();
-    void CopyToClipboard();              // the selection, with formatting (HTML, RTF-free) and as plain text
+    void CopyToClipboard();              // the selection, with formatting (HTML, RTF) and as plain text
 
     // Attributes of the selection. A face or size applied to the whole text
     // also becomes the base format that later text takes.

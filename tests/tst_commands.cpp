@@ -108,6 +108,11 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("zeal")));
         QVERIFY(html.contains(QStringLiteral("font-weight")));         // the bold headword line
         QVERIFY(html.contains(QStringLiteral("#ff0000")) || html.contains(QStringLiteral("#008000")));
+        // Word processors that take RTF get the formatting too.
+        const QByteArray rtf = data->data(QStringLiteral("text/rtf"));
+        QVERIFY(rtf.startsWith("{\\rtf1"));
+        QVERIFY(rtf.contains("\\b zeal}"));
+        QVERIFY(rtf.contains("\\li240\\fi-240"));   // the sense lines' hanging indent
     }
 
     // ---- font and size ----
