@@ -157,7 +157,7 @@ void RichPane::ReplaceDocument(const QString& text)
     // The old text goes and the new one comes within one edit block, so the
     // layout never sees the empty document in between: that would hide the
     // scroll bar and lay the new text out a second time when it comes back.
-    Batch(true);
+    Batch();
     const QTextCharFormat base = BaseFormat();
     {
         const FlagScope scope(pushing_);
@@ -211,7 +211,7 @@ void RichPane::SetSelStart(int position)
     const int length = static_cast<int>(Cache().text.size());
     requestedStart_ = std::clamp(position, 0, length);
     allSelected_ = false;
-    Batch(false);
+    Batch();
     selection_.setPosition(ToDocument(requestedStart_));
 }
 
@@ -227,7 +227,7 @@ void RichPane::SetSelLength(int count)
     const int start = requestedStart_ >= 0 ? requestedStart_ : SelStart();
     const int textLength = static_cast<int>(Cache().text.size());
     const long long end = std::clamp(static_cast<long long>(start) + count, 0LL, static_cast<long long>(textLength));
-    Batch(true);
+    Batch();
     selection_.setPosition(ToDocument(start));
     selection_.setPosition(ToDocument(static_cast<int>(end)), QTextCursor::KeepAnchor);
 }
@@ -243,7 +243,7 @@ void RichPane::SelectAll()
 {
     requestedStart_ = -1;
     allSelected_ = true;
-    Batch(false);
+    Batch();
     selection_.setPosition(0);
     selection_.setPosition(Cache().documentEnd, QTextCursor::KeepAnchor);
 }
@@ -274,7 +274,7 @@ bool RichPane::WholeTextSelected() const
 
 void RichPane::MergeSelFormat(const QTextCharFormat& format)
 {
-    Batch(false);
+    Batch();
     const FlagScope scope(formatting_);
     selection_.mergeCharFormat(format);
 }
@@ -329,7 +329,7 @@ void RichPane::SetParaWrapOffset(double points)
     // A selection that ends where a paragraph begins does not touch it.
     if (end > start && doc->findBlock(end).position() == end)
         --end;
-    Batch(false);
+    Batch();
     const FlagScope scope(formatting_);
     const QTextBlock stop = doc->findBlock(end).next();
     for (QTextBlock block = doc->findBlock(start); block.isValid() && block != stop; block = block.next()) {
@@ -383,14 +383,13 @@ double RichPane::BasePoints() const
     return basePoints_;
 }
 
-void RichPane::Batch(bool scroll)
+void RichPane::Batch()
 {
     if (!batchOpen_) {
         batch_.beginEditBlock();
         batchOpen_ = true;
     }
     pushPending_ = true;
-    scrollPending_ = scrollPending_ || scroll;
     if (!flushQueued_) {
         flushQueued_ = true;
         QMetaObject::invokeMethod(this, &RichPane::Flush, Qt::QueuedConnection);
@@ -428,7 +427,6 @@ void RichPane::PushSelection()
     newText_ = false;
     setTextCursor(shown);
     verticalScrollBar()->setValue(top);
-    scrollPending_ = false;
 }
 
 void RichPane::TakeWidgetSelection()

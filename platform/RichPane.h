@@ -108,7 +108,7 @@ private:
     // The program's selections and attribute changes are gathered in one
     // edit block and reach the layout and the widget together, before the
     // pane handles its next event.
-    void Batch(bool scroll);
+    void Batch();
     void Flush();
     void PushSelection();
     void TakeWidgetSelection();
@@ -128,7 +128,6 @@ private:
     bool batchOpen_ = false;
     bool flushQueued_ = false;
     bool pushPending_ = false;
-    bool scrollPending_ = false;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "boxes/Donate_Main.h"
 #include "boxes/Lexmoor_About.h"
+#include "platform/Collation.h"
 #include "platform/Dialogs.h"
 #include "platform/Keyboard.h"
 #include "platform/ScreenFonts.h"
@@ -54,7 +55,7 @@ int LetterOf(std::string_view headword)
     for (const char c : headword) {
         if (c == '-')
             continue;
-        const char folded = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+        const unsigned char folded = platform::FoldByte(static_cast<unsigned char>(c));
         return (folded >= 'a' && folded <= 'z') ? folded - 'a' : -1;
     }
     return -1;
