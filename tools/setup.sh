@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on Debian 12, when it is missing.
 set -euo pipefail
+# fonts-liberation: Liberation Sans has the widths of Arial and MS Sans Serif,
+# for which the forms' fixed control sizes are drawn; fonts-comic-neue stands
+# in for Comic Sans MS. openbox is the real window manager the desktop tests
+# run under.
 packages=(cmake g++ make pkg-config qt6-base-dev libjpeg-dev libbenchmark-dev wordnet-base
-          xvfb xauth xdotool x11-apps clang-14 libclang-rt-14-dev)
+          fonts-liberation fonts-comic-neue
+          xvfb xauth xdotool x11-apps x11-utils openbox clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
