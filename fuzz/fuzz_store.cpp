@@ -4,6 +4,9 @@
 #include "window/SearchIndex.h"
 
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,13 +20,15 @@ struct Folded {
     std::string meaning;
 };
 
+// The C library's memmem is not built with the fuzzer's coverage, so a whole
+// pass over the store costs a few milliseconds even for a long query.
 bool Has(const std::string& text, const std::string& sub)
 {
-    return !sub.empty() && text.find(sub) != std::string::npos;
+    return !sub.empty() && memmem(text.data(), text.size(), sub.data(), sub.size()) != nullptr;
 }
 
-// The plain scan, with each field folded once up front and the library's
-// find, so a run stays quick.
+// The plain scan, with each field folded once up front and memmem, so a run
+// stays quick enough for libFuzzer to reach long queries.
 std::vector<const TWendix*> PlainFind(text::SearchMethod method, std::string_view query)
 {
     static const std::vector<Folded> all = [] {
@@ -65,6 +70,36 @@ std::vector<const TWendix*> PlainFind(text::SearchMethod method, std::string_vie
     return found;
 }
 
+// The table the untouched scan compares on: for Exact the one the query's
+// first letter picks (any other finds nothing either way), else one chosen by
+// the query's length so a run visits them all.
+std::size_t OneTable(text::SearchMethod method, std::string_view query)
+{
+    const std::string q = plain::Lower(query.substr(0, 1));
+    if (method == text::SearchMethod::Exact && !q.empty() && q[0] >= 'a' && q[0] <= 'z')
+        return static_cast<std::size_t>(q[0] - 'a');
+    return query.size() % 26;
+}
+
+std::vector<const TWendix*> InTable(const std::vector<const TWendix*>& found, std::size_t table)
+{
+    const std::span<const TWendix> entries = text::StoreTables()[table];
+    const std::less<const TWendix*> before;
+    std::vector<const TWendix*> out;
+    for (const TWendix* e : found) {
+        if (!entries.empty() && !before(e, entries.data()) && before(e, entries.data() + entries.size()))
+            out.push_back(e);
+    }
+    return out;
+}
+
+std::vector<const TWendix*> PlainInOneTable(std::size_t table, text::SearchMethod method, std::string_view query)
+{
+    plain::Tables one{};
+    one[table] = text::StoreTables()[table];
+    return plain::Search(one, static_cast<plain::Method>(method), query);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -76,8 +111,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto fast = text::SearchIndex::Store().Find(method, query);
     FUZZ_CHECK(fast == PlainFind(method, query));
     // Now and then the untouched plain scan too, so the shortcut above is
-    // itself checked.
-    if (data[0] >= 0xF0)
-        FUZZ_CHECK(fast == plain::Search(text::StoreTables(), static_cast<plain::Method>(method), query));
+    // itself checked. Over the whole store it folds every definition anew,
+    // half a second under the sanitizers, so it takes one letter's table: the
+    // Exact query's own letter, another table for the other methods.
+    if (data[0] >= 0xF0) {
+        const std::size_t table = OneTable(method, query);
+        FUZZ_CHECK(InTable(fast, table) == PlainInOneTable(table, method, query));
+    }
     return 0;
 }

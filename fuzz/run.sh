@@ -21,9 +21,17 @@ for target in fuzz_text fuzz_index fuzz_store fuzz_pane; do
     # New inputs go to a scratch corpus; the committed seeds are only read.
     work="$build/corpus/$target"
     mkdir -p "$work"
+    # A whole-store search runs a few hundred times a second, too slowly for
+    # libFuzzer's slow growth of the input length from the seeds' 14 bytes:
+    # let it try queries of every length the target takes from the start.
+    case $target in
+        fuzz_store) lengths="-max_len=256 -len_control=0" ;;
+        *) lengths="" ;;
+    esac
     echo "== $target (${seconds}s)"
+    # shellcheck disable=SC2086 # $lengths is a list of options
     (cd "$build" && "./$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 "$work" "$here/seeds/$target") || {
+        $lengths -print_final_stats=1 "$work" "$here/seeds/$target") || {
         echo "$target failed; the input that broke it is in $build" >&2
         exit 1
     }
