@@ -5,6 +5,7 @@
 #include "platform/Collation.h"
 
 #include <QAbstractListModel>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <iterator>
 #include <utility>
@@ -17,6 +18,22 @@ bool Less(const std::string& a, const std::string& b)
 {
     return FoldedLess(a, b);
 }
+
+// Every row is one line of 16 pixels, whatever the font's metrics make of
+// it, so that the rows fall where the form was laid out for.
+constexpr int kItemHeight = 16;
+
+class FixedHeightDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(kItemHeight);
+        return size;
+    }
+};
 
 }  // namespace
 
@@ -88,6 +105,7 @@ SortedListBox::SortedListBox(QWidget* parent) : QListView(parent), model_(nullpt
     // list an event, which its members must already be there to receive.
     model_ = new SortedListModel(this);
     setModel(model_);
+    setItemDelegate(new FixedHeightDelegate(this));
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -227,6 +245,10 @@ void SortedListBox::selectionChanged(const QItemSelection& selected, const QItem
 QItemSelectionModel::SelectionFlags SortedListBox::selectionCommand(const QModelIndex& index,
                                                                     const QEvent* event) const
 {
+    // A press in the blank area below the last item hits no item: the
+    // selection stays where it was.
+    if (!index.isValid())
+        return QItemSelectionModel::NoUpdate;
     QItemSelectionModel::SelectionFlags command = QListView::selectionCommand(index, event);
     if (index.isValid() && (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)))
         command = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
