@@ -1,13 +1,22 @@
 #include "platform/TextExport.h"
+#include "window/Lexmoor_Main.h"
 
 #include <QtTest>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+#include <optional>
+#include <set>
 #include <stdexcept>
 
 namespace {
@@ -45,7 +54,91 @@ QString FailureOf(const std::vector<std::string>& items, const QString& path)
     return QStringLiteral("<no failure>");
 }
 
+// Byte paths, for names that are not UTF-8.
+std::optional<std::string> ReadBytes(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::string bytes;
+    char buffer[65536];
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    ::close(fd);
+    return bytes;
+}
+
+bool WriteBytes(const std::string& path, const std::string& bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    return ::close(fd) == 0 && written;
+}
+
+std::set<std::string> FolderEntries(const std::string& folder)
+{
+    std::set<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                names.insert(name);
+        }
+        ::closedir(dir);
+    }
+    return names;
+}
+
+std::string PasswdHome()
+{
+    const passwd* entry = ::getpwuid(::geteuid());
+    return entry && entry->pw_dir ? entry->pw_dir : "";
+}
+
+// Runs body in a child process, so that a mount, a limit or an ignored
+// signal stays there. Its result is the first thing that went wrong, empty
+// for nothing, or "skip: <why>".
+QString InChild(const std::function<std::string()>& body)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t child = ::fork();
+    if (child < 0)
+        return QStringLiteral("no fork");
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string result;
+        try {
+            result = body();
+        } catch (const std::exception& failure) {
+            result = std::string("unexpected failure: ") + failure.what();
+        }
+        const bool sent = ::write(channel[1], result.data(), result.size()) == static_cast<ssize_t>(result.size());
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(channel[1]);
+    QByteArray result;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(channel[0], buffer, sizeof buffer)) > 0)
+        result.append(buffer, got);
+    ::close(channel[0]);
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return QStringLiteral("the child died or could not report (status %1)").arg(status);
+    return QString::fromUtf8(result);
+}
+
+// What the test of a failing write sets up to make the write fall short.
+enum class Shortage { FullFilesystem, FileSizeLimit };
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Shortage)
 
 class TestTextExport final : public QObject {
     Q_OBJECT
@@ -56,7 +149,17 @@ private slots:
     void missingFolderCannotBeCreated();
     void lockedFileKeepsContent();
     void relativePathReportedInFull();
-    void shortWriteReported();
+    void failedWriteKeepsEarlierFile_data();
+    void failedWriteKeepsEarlierFile();
+    void linkFollowedAndKept_data();
+    void linkFollowedAndKept();
+    void permissionBits_data();
+    void permissionBits();
+    void pathNotUtf8_data();
+    void pathNotUtf8();
+    void homeFolder_data();
+    void homeFolder();
+    void noHomeFolderIsAnError();
     void trimsDescription_data();
     void trimsDescription();
 };
@@ -123,6 +226,7 @@ void TestTextExport::lockedFileKeepsContent()
     QVERIFY2(failure.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(path)), qPrintable(failure));
     QVERIFY(!failure.endsWith(u'.'));
     QCOMPARE(ReadAll(path), QByteArray("kept\r\n"));
+    QCOMPARE(FolderEntries(dir.path().toStdString()), std::set<std::string>{"held.txt"});
     // Once the holder lets go the file can be written again.
     platform::SaveToFile(Items({"new"}), path.toStdString());
     QCOMPARE(ReadAll(path), QByteArray("new\r\n"));
@@ -139,31 +243,237 @@ void TestTextExport::relativePathReportedInFull()
     QCOMPARE(failure, QStringLiteral("Cannot create file \"%1/sub\". Is a directory").arg(dir.path()));
 }
 
-// The limit and the ignored signal stay in a child of their own.
-void TestTextExport::shortWriteReported()
+void TestTextExport::failedWriteKeepsEarlierFile_data()
 {
+    QTest::addColumn<Shortage>("shortage");
+    QTest::addColumn<bool>("earlierFile");
+    QTest::newRow("full filesystem, earlier export") << Shortage::FullFilesystem << true;
+    QTest::newRow("full filesystem, no earlier file") << Shortage::FullFilesystem << false;
+    QTest::newRow("file-size limit, earlier export") << Shortage::FileSizeLimit << true;
+    QTest::newRow("file-size limit, no earlier file") << Shortage::FileSizeLimit << false;
+}
+
+// A list far larger than the room left: the write fails part way, and the
+// earlier file must come through byte for byte, with no stray file beside it.
+void TestTextExport::failedWriteKeepsEarlierFile()
+{
+    QFETCH(Shortage, shortage);
+    QFETCH(bool, earlierFile);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("full.txt"));
-    const std::string file = path.toStdString();
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        platform::IgnoreFileSizeSignal();
-        const rlimit limit{5, 5};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            ::_exit(3);
-        try {
-            platform::SaveToFile({"abc", "defgh"}, file);
-        } catch (const std::runtime_error& failure) {
-            ::_exit(std::string(failure.what()) == "Stream write error" ? 0 : 1);
+    const std::string folder = dir.path().toStdString();
+    const std::string file = folder + "/indonesian.txt";
+    const QString outcome = InChild([&]() -> std::string {
+        if (shortage == Shortage::FullFilesystem) {
+            if (::unshare(CLONE_NEWNS) != 0
+                || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0)
+                return std::string("skip: cannot mount a small tmpfs here: ") + std::strerror(errno);
         }
-        ::_exit(2);
+        std::string earlier;
+        for (int i = 0; i < 1000; ++i)
+            earlier += "earlier " + std::to_string(i) + "\r\n";
+        if (earlierFile && !WriteBytes(file, earlier))
+            return "cannot write the earlier file";
+        std::vector<std::string> items(2000, std::string(90, 'w'));
+        if (shortage == Shortage::FileSizeLimit) {
+            platform::IgnoreFileSizeSignal();
+            const rlimit limit{32768, 32768};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return "cannot set the file-size limit";
+        }
+        try {
+            platform::SaveToFile(items, file);
+            return "no failure reported";
+        } catch (const std::runtime_error& failure) {
+            if (std::string(failure.what()) != "Stream write error")
+                return std::string("message: ") + failure.what();
+        }
+        const std::set<std::string> expected =
+            earlierFile ? std::set<std::string>{"indonesian.txt"} : std::set<std::string>{};
+        if (FolderEntries(folder) != expected)
+            return "the folder holds other files than before";
+        if (earlierFile && ReadBytes(file) != earlier)
+            return "the earlier file changed";
+        // Once there is room again the export goes through.
+        if (shortage == Shortage::FileSizeLimit) {
+            const rlimit none{RLIM_INFINITY, RLIM_INFINITY};
+            ::setrlimit(RLIMIT_FSIZE, &none);
+        }
+        items.resize(100);
+        platform::SaveToFile(items, file);
+        if (ReadBytes(file)->size() != 100 * 92)
+            return "the later export was not written";
+        return "";
+    });
+    if (outcome.startsWith(QStringLiteral("skip: ")))
+        QSKIP(qPrintable(outcome));
+    QVERIFY2(outcome.isEmpty(), qPrintable(outcome));
+}
+
+void TestTextExport::linkFollowedAndKept_data()
+{
+    QTest::addColumn<QString>("linkText");  // "@" stands for the scratch folder
+    QTest::addColumn<QString>("target");    // relative to the scratch folder
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("absolute link") << "@/store/real.txt" << "store/real.txt" << true;
+    QTest::newRow("relative link into another folder") << "../store/real.txt" << "store/real.txt" << true;
+    QTest::newRow("dangling link gets its target") << "../store/new.txt" << "store/new.txt" << false;
+}
+
+void TestTextExport::linkFollowedAndKept()
+{
+    QFETCH(QString, linkText);
+    QFETCH(QString, target);
+    QFETCH(bool, targetExists);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("home")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("store")));
+    const QString link = dir.filePath(QStringLiteral("home/out.txt"));
+    const QString real = dir.filePath(target);
+    if (targetExists)
+        WriteAll(real, QByteArray(500, 'o'));
+    linkText.replace(u'@', dir.path());
+    QCOMPARE(::symlink(linkText.toLocal8Bit().constData(), link.toLocal8Bit().constData()), 0);
+    platform::SaveToFile(Items({"new"}), link.toStdString());
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFile::symLinkTarget(link), QFileInfo(real).absoluteFilePath());
+    QCOMPARE(ReadAll(real), QByteArray("new\r\n"));
+    QCOMPARE(FolderEntries(dir.filePath(QStringLiteral("store")).toStdString()),
+             std::set<std::string>{QFileInfo(real).fileName().toStdString()});
+}
+
+void TestTextExport::permissionBits_data()
+{
+    QTest::addColumn<int>("earlierMode");  // -1 for no earlier file
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("new file, umask 022") << -1 << 022 << 0644;
+    QTest::newRow("new file, umask 077") << -1 << 077 << 0600;
+    QTest::newRow("earlier 0640 kept") << 0640 << 022 << 0640;
+    QTest::newRow("earlier 0606 kept against the umask") << 0606 << 077 << 0606;
+}
+
+void TestTextExport::permissionBits()
+{
+    QFETCH(int, earlierMode);
+    QFETCH(int, mask);
+    QFETCH(int, expected);
+    QTemporaryDir dir;
+    const std::string file = dir.filePath(QStringLiteral("out.txt")).toStdString();
+    if (earlierMode >= 0) {
+        QVERIFY(WriteBytes(file, "old\r\n"));
+        QCOMPARE(::chmod(file.c_str(), static_cast<mode_t>(earlierMode)), 0);
     }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY2(WIFEXITED(status), "the child died of a signal");
-    QCOMPARE(WEXITSTATUS(status), 0);
-    QCOMPARE(ReadAll(path), QByteArray("abc\r\nd").left(5));
+    const mode_t saved = ::umask(static_cast<mode_t>(mask));
+    platform::SaveToFile(Items({"x"}), file);
+    ::umask(saved);
+    struct stat state {};
+    QCOMPARE(::stat(file.c_str(), &state), 0);
+    QCOMPARE(static_cast<int>(state.st_mode & 07777), expected);
+    QCOMPARE(ReadBytes(file), std::optional<std::string>("x\r\n"));
+}
+
+void TestTextExport::pathNotUtf8_data()
+{
+    QTest::addColumn<QByteArray>("folderName");
+    QTest::addColumn<QString>("shownName");
+    QTest::newRow("Latin-1 o umlaut") << QByteArray("h\xF6me") << QStringLiteral("h\u00F6me");
+    QTest::newRow("UTF-8 o umlaut") << QByteArray("h\xC3\xB6me") << QStringLiteral("h\u00F6me");
+    QTest::newRow("lone continuation byte") << QByteArray("a\x80z") << QStringLiteral("a\u0080z");
+}
+
+// The file lands in the folder of exactly those bytes, and a failure names
+// the folder readably whatever its encoding.
+void TestTextExport::pathNotUtf8()
+{
+    QFETCH(QByteArray, folderName);
+    QFETCH(QString, shownName);
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/" + folderName.toStdString();
+    QCOMPARE(::mkdir(folder.c_str(), 0755), 0);
+    platform::SaveToFile(Items({"caf\xE9"}), folder + "/indonesian.txt");
+    QCOMPARE(ReadBytes(folder + "/indonesian.txt"), std::optional<std::string>("caf\xE9\r\n"));
+
+    QString failure;
+    try {
+        platform::SaveToFile(Items({"a"}), folder + "/no/such.txt");
+    } catch (const std::runtime_error& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    // Qt reads names as UTF-8 and could not remove these.
+    ::unlink((folder + "/indonesian.txt").c_str());
+    ::rmdir(folder.c_str());
+    QCOMPARE(failure, QStringLiteral("Cannot create file \"%1/%2/no/such.txt\". No such file or directory")
+                          .arg(dir.path(), shownName));
+}
+
+void TestTextExport::homeFolder_data()
+{
+    QTest::addColumn<QByteArray>("home");  // "@" stands for the scratch folder; null for unset
+    QTest::addColumn<QByteArray>("expected");  // "~" stands for the password database's home
+    QTest::newRow("Latin-1 name") << QByteArray("@/h\xF6me") << QByteArray("@/h\xF6me/indonesian.txt");
+    QTest::newRow("trailing slash") << QByteArray("@/h\xF6me/") << QByteArray("@/h\xF6me/indonesian.txt");
+    QTest::newRow("unset") << QByteArray() << QByteArray("~/indonesian.txt");
+    QTest::newRow("empty") << QByteArray("") << QByteArray("~/indonesian.txt");
+}
+
+void TestTextExport::homeFolder()
+{
+    QFETCH(QByteArray, home);
+    QFETCH(QByteArray, expected);
+    QTemporaryDir dir;
+    const QByteArray scratch = dir.path().toLocal8Bit();
+    const std::string passwdHome = PasswdHome();
+    QVERIFY(!passwdHome.empty());
+    expected.replace('@', scratch).replace("~", QByteArray::fromStdString(passwdHome));
+    const QByteArray savedHome = qgetenv("HOME");
+    const bool hadHome = qEnvironmentVariableIsSet("HOME");
+    if (home.isNull())
+        qunsetenv("HOME");
+    else
+        qputenv("HOME", home.replace('@', scratch));
+    const std::string path = TLexmoorFrm::ExportPath();
+    std::optional<std::string> written;
+    if (!home.isNull() && !home.isEmpty()) {
+        // Exported the way the window does it, into a home of those bytes.
+        ::mkdir(home.constData(), 0755);
+        platform::SaveToFile(Items({"ugh \xA0"}), path);
+        written = ReadBytes(expected.toStdString());
+        ::unlink(expected.constData());
+        ::rmdir(home.constData());
+    }
+    if (hadHome)
+        qputenv("HOME", savedHome);
+    else
+        qunsetenv("HOME");
+    QCOMPARE(QByteArray::fromStdString(path), expected);
+    QVERIFY(path != "/indonesian.txt");
+    if (written)
+        QCOMPARE(*written, std::string("ugh \xA0\r\n"));
+}
+
+// With no home folder at all the export reports a create error rather than
+// writing somewhere else.
+void TestTextExport::noHomeFolderIsAnError()
+{
+    const QString outcome = InChild([]() -> std::string {
+        ::unsetenv("HOME");
+        // An unknown user has no entry in the password database.
+        if (::seteuid(54321) != 0)
+            return "skip: cannot become an unknown user";
+        if (::getpwuid(::geteuid()))
+            return "skip: user 54321 exists";
+        try {
+            const std::string path = platform::FileInHomeFolder("indonesian.txt");
+            return "no failure, path " + path;
+        } catch (const std::runtime_error& failure) {
+            const std::string expected = "Cannot create file \"~/indonesian.txt\". No such file or directory";
+            return failure.what() == expected ? "" : std::string("message: ") + failure.what();
+        }
+    });
+    if (outcome.startsWith(QStringLiteral("skip: ")))
+        QSKIP(qPrintable(outcome));
+    QVERIFY2(outcome.isEmpty(), qPrintable(outcome));
 }
 
 void TestTextExport::trimsDescription_data()

@@ -348,7 +348,7 @@ std::string TLexmoorFrm::ExportPath()
 #ifdef Q_OS_WIN
     return "C:\\indonesian.txt";
 #else
-    return QFile::encodeName(QDir::home().filePath(QStringLiteral("indonesian.txt"))).toStdString();
+    return platform::FileInHomeFolder("indonesian.txt");
 #endif
 }
 
