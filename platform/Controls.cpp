@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -104,8 +105,8 @@ void Label::mouseMoveEvent(QMouseEvent* event)
 // ---------------------------------------------------------------- DropDownList
 
 // Change follows the user's choice of another entry only. Qt's activated()
-// is user-only and, for keys, typed letters and the wheel, comes only when
-// the entry changes; a choice in the popup comes even for the entry already
+// is user-only and, for the arrow keys and the wheel, comes only when the
+// entry changes; a choice in the popup comes even for the entry already
 // shown, and that one is no change, so it is left out.
 DropDownList::DropDownList(QWidget* parent) : QComboBox(parent)
 {
@@ -123,6 +124,49 @@ void DropDownList::showPopup()
 {
     changed_ = false;
     QComboBox::showPopup();
+}
+
+void DropDownList::keyPressEvent(QKeyEvent* event)
+{
+    const QString text = event->text();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    // Space keeps opening the list, as the box's own handling does.
+    if (modifiers != Qt::NoModifier || event->key() == Qt::Key_Space || text.isEmpty() || !text.at(0).isPrint()) {
+        QComboBox::keyPressEvent(event);
+        return;
+    }
+    TypeLetters(text, event->timestamp());
+    event->accept();
+}
+
+void DropDownList::TypeLetters(const QString& letters, quint64 timestamp)
+{
+    constexpr qint64 kPauseMs = 500;
+    // The pause is measured between the window system's stamps of the keys;
+    // keys made up by a program carry none and are timed here instead.
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    const bool stamped = timestamp != 0;
+    const qint64 now = stamped ? static_cast<qint64>(timestamp) : clock.elapsed();
+    const bool pause = prefix_.isEmpty() || stamped != lastStamped_ || now < lastTyped_ || now - lastTyped_ >= kPauseMs;
+    prefix_ = pause ? letters : prefix_ + letters;
+    lastTyped_ = now;
+    lastStamped_ = stamped;
+
+    const int n = count();
+    for (int i = 0; i < n; ++i) {
+        if (!itemText(i).startsWith(prefix_, Qt::CaseInsensitive))
+            continue;
+        if (i != currentIndex()) {
+            setCurrentIndex(i);
+            changed_ = false;
+            emit Change();
+        }
+        return;
+    }
 }
 
 int DropDownList::ItemIndex() const

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QStringList>
@@ -55,8 +56,17 @@ public:
 signals:
     void Change();
 
+protected:
+    // Typed letters choose the first entry, from the top, that begins with
+    // them, ignoring case; a pause of half a second starts a new prefix.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    void TypeLetters(const QString& letters, quint64 timestamp);
     bool changed_ = false;  // the shown entry changed since the popup last opened
+    QString prefix_;        // letters typed so far without a pause
+    qint64 lastTyped_ = 0;  // when the last letter came, in ms
+    bool lastStamped_ = false;
 };
 
 // A picture: drawn at its own size from the top-left corner and cut to the

@@ -163,6 +163,32 @@ private slots:
         QCOMPARE(controls->Arti->AttributesAt(BodyPosition()).points, 8.0);
     }
 
+    // A typed letter chooses the first face from the top that begins with it,
+    // and the pane takes that face; the same letter again changes nothing.
+    void typedLetterInTheFontBox()
+    {
+        platform::DropDownList& box = *controls->cmbFName;
+        int first = -1;
+        for (int i = 0; i < box.count() && first < 0; ++i) {
+            if (box.ItemText(i).startsWith(u'd', Qt::CaseInsensitive))
+                first = i;
+        }
+        QVERIFY(first >= 0);   // "Default" at least
+        Search("zeal");
+        box.SetItemIndex(box.IndexOfText(QStringLiteral("Default")));
+        box.setFocus();
+        QSignalSpy changes(&box, &platform::DropDownList::Change);
+        QTest::keyClick(&box, Qt::Key_D);
+        QCOMPARE(box.ItemIndex(), first);
+        QCOMPARE(changes.count(), box.ItemText(first) == QLatin1String("Default") ? 0 : 1);
+        if (changes.count() == 1)
+            QCOMPARE(controls->Arti->AttributesAt(BodyPosition()).face, box.ItemText(first));
+        QTest::qWait(600);   // a pause: the next letter starts a new prefix
+        QTest::keyClick(&box, Qt::Key_D);
+        QCOMPARE(box.ItemIndex(), first);
+        QCOMPARE(changes.count(), box.ItemText(first) == QLatin1String("Default") ? 0 : 1);
+    }
+
     void faceNames_data()
     {
         QTest::addColumn<QString>("entry");

@@ -163,6 +163,8 @@ private slots:
     void dropDownPopupChoice();
     void dropDownTextLookUp_data();
     void dropDownTextLookUp();
+    void dropDownTypedLetters_data();
+    void dropDownTypedLetters();
     // pictures
     void pictureDrawing();
     void pictureAutoSize();
@@ -403,6 +405,67 @@ void TestControls::dropDownTextLookUp()
     QCOMPARE(box.ItemText(-1), QString());
     QCOMPARE(box.ItemText(3), QString());
     QCOMPARE(box.ItemText(1), QStringLiteral("Arial"));
+}
+
+void TestControls::dropDownTypedLetters_data()
+{
+    QTest::addColumn<QString>("chosen");   // "" for none
+    QTest::addColumn<QString>("keys");     // letters 100 ms apart; "|" a pause of 500 ms, "." a gap of 499 ms
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("changes");
+
+    QTest::newRow("letter of the chosen entry keeps it") << "D050000L" << "d" << "D050000L" << 0;
+    QTest::newRow("first entry with the letter, from the top") << "Default" << "d" << "D050000L" << 1;
+    QTest::newRow("from an entry below") << "Liberation Mono" << "d" << "D050000L" << 1;
+    QTest::newRow("nothing chosen") << "" << "l" << "Liberation Mono" << 1;
+    QTest::newRow("letters form one prefix") << "Arial" << "dej" << "DejaVu Math TeX Gyre" << 3;
+    QTest::newRow("other case") << "Arial" << "DEJAVU" << "DejaVu Math TeX Gyre" << 3;
+    QTest::newRow("gap under half a second") << "Arial" << "de.j" << "DejaVu Math TeX Gyre" << 3;
+    QTest::newRow("pause starts a new prefix") << "Arial" << "de|a" << "Arial" << 3;
+    QTest::newRow("pause, then the chosen entry's letter") << "D050000L" << "l|d" << "D050000L" << 2;
+    QTest::newRow("no match keeps the entry") << "Default" << "x" << "Default" << 0;
+    QTest::newRow("longer prefix without match keeps the last") << "Arial" << "dx" << "D050000L" << 1;
+    QTest::newRow("a repeated letter is a prefix too") << "Arial" << "ll" << "Liberation Mono" << 1;
+    QTest::newRow("digits") << "Arial" << "d0" << "D050000L" << 1;
+}
+
+// Keys as the window system stamps them, so the pauses need no waiting.
+void TestControls::dropDownTypedLetters()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, keys);
+    QFETCH(QString, expected);
+    QFETCH(int, changes);
+    DropDownList box;
+    box.AppendItems({QStringLiteral("Arial"), QStringLiteral("D050000L"), QStringLiteral("Default"),
+                     QStringLiteral("DejaVu Math TeX Gyre"), QStringLiteral("DejaVu Sans"),
+                     QStringLiteral("Liberation Mono"), QStringLiteral("Liberation Sans")});
+    box.SetItemIndex(box.IndexOfText(chosen));
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QSignalSpy spy(&box, &DropDownList::Change);
+    quint64 time = 1000000;
+    for (const QChar c : keys) {
+        if (c == u'|') {
+            time += 500 - 100;
+            continue;
+        }
+        if (c == u'.') {
+            time += 499 - 100;
+            continue;
+        }
+        const auto key = static_cast<int>(c.toUpper().unicode());
+        const Qt::KeyboardModifiers modifiers = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(c));
+        press.setTimestamp(time);
+        QApplication::sendEvent(&box, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(c));
+        release.setTimestamp(time);
+        QApplication::sendEvent(&box, &release);
+        time += 100;
+    }
+    QCOMPARE(box.ItemText(box.ItemIndex()), expected);
+    QCOMPARE(spy.count(), changes);
 }
 
 // ---------------------------------------------------------------- pictures
