@@ -10,6 +10,21 @@
 
 namespace platform {
 
+namespace {
+
+// Qt gives a release to the control that took the press. The right button's
+// context request belongs to the picture the pointer is over when it is
+// released, wherever the press was made.
+void RaiseContextPopupUnder(QWidget* receiver, const QMouseEvent* event)
+{
+    QWidget* top = receiver->window();
+    const QPoint at = receiver->mapTo(top, event->position().toPoint());
+    if (auto* picture = qobject_cast<Picture*>(top->childAt(at)))
+        emit picture->ContextPopup();
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- Label
 
 Label::Label(QWidget* parent) : QLabel(parent)
@@ -85,6 +100,8 @@ void Label::mouseReleaseEvent(QMouseEvent* event)
         pressed_ = false;
         if (click)
             emit Click();
+    } else if (event->button() == Qt::RightButton) {
+        RaiseContextPopupUnder(this, event);
     }
     event->accept();
 }
@@ -303,14 +320,13 @@ void Picture::mousePressEvent(QMouseEvent* event)
 
 void Picture::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool inside = rect().contains(event->position().toPoint());
     if (event->button() == Qt::LeftButton) {
-        const bool click = pressed_ && inside;
+        const bool click = pressed_ && rect().contains(event->position().toPoint());
         pressed_ = false;
         if (click)
             emit Click();
-    } else if (event->button() == Qt::RightButton && inside) {
-        emit ContextPopup();
+    } else if (event->button() == Qt::RightButton) {
+        RaiseContextPopupUnder(this, event);
     }
     event->accept();
 }

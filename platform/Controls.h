@@ -97,7 +97,7 @@ public:
 signals:
     void MouseMove();     // every pointer movement over it, buttons held or not
     void Click();         // left button pressed and released over it
-    void ContextPopup();  // right button released over it
+    void ContextPopup();  // right button released over it, wherever it was pressed
 
 protected:
     void paintEvent(QPaintEvent* event) override;
