@@ -46,7 +46,8 @@ void EditBox::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        typed = QChar(13);
+        // The keyboard sends CR for Enter and LF for Ctrl+Enter.
+        typed = QChar(event->modifiers().testFlag(Qt::ControlModifier) ? 10 : 13);
         break;
     case Qt::Key_Escape:
         typed = QChar(27);

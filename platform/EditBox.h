@@ -23,7 +23,7 @@ public:
 
 signals:
     void Change();            // once after every change of the text, whatever made it
-    // 13 for Enter, 27 for Escape, the typed character otherwise. A handler
+    // 13 for Enter, 10 for Ctrl+Enter, 27 for Escape, the typed character otherwise. A handler
     // may replace the character, or set it to 0 to keep it from the box.
     void KeyPress(char& key);
 
