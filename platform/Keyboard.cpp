@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QShortcutEvent>
 
 namespace platform {
@@ -139,6 +140,35 @@ private:
     QPointer<QWidget> window_;
 };
 
+// Qt presses a focused push button on Enter only when it is a dialog's
+// auto-default button; here every push button of the window takes it.
+class EnterFilter final : public QObject {
+public:
+    explicit EnterFilter(QWidget* window) : QObject(window), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        // Ctrl+Enter, Shift+Enter and Alt+Enter press nothing.
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (!button || button != QApplication::focusWidget() || !window_ || !window_->isAncestorOf(button))
+            return false;
+        if (button->isEnabled())
+            button->click();
+        return true;
+    }
+
+private:
+    QPointer<QWidget> window_;
+};
+
 }  // namespace
 
 void MakeRadioGroup(std::initializer_list<QRadioButton*> buttons)
@@ -153,6 +183,11 @@ void MakeRadioGroup(std::initializer_list<QRadioButton*> buttons)
 void InstallPlainAccelerators(QWidget* window)
 {
     qApp->installEventFilter(new AcceleratorFilter(window));
+}
+
+void InstallEnterOnButtons(QWidget* window)
+{
+    qApp->installEventFilter(new EnterFilter(window));
 }
 
 }  // namespace platform

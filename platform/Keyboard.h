@@ -17,4 +17,9 @@ void MakeRadioGroup(std::initializer_list<QRadioButton*> buttons);
 // later), in either letter case.
 void InstallPlainAccelerators(QWidget* window);
 
+// Enter (Return or the keypad's Enter, with no modifier) on a focused push
+// button presses it, as Space does. The forms have no default button, so
+// Enter on any other control presses nothing.
+void InstallEnterOnButtons(QWidget* window);
+
 }  // namespace platform

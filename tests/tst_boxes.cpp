@@ -96,6 +96,8 @@ private slots:
 
     void modalFreshAndClosedOnlyByItsControls_data();
     void modalFreshAndClosedOnlyByItsControls();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void placement_data();
     void placement();
     void centring_data();
@@ -334,6 +336,50 @@ void TestBoxes::modalFreshAndClosedOnlyByItsControls()
         QVERIFY(closed);
         QVERIFY2(seen.isNull(), "the box outlived its opening");
     }
+}
+
+void TestBoxes::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("about: Enter") << "about" << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("about: keypad Enter") << "about" << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("donate: Enter") << "donate" << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("donate: keypad Enter") << "donate" << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+}
+
+// Enter on the focused Close button presses it once, which closes the box.
+void TestBoxes::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, box);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QWidget owner;
+    owner.resize(735, 569);
+    owner.show();
+    int clicks = -1;
+    bool closed = false;
+    WithModalBox(
+        [&] {
+            if (box == QLatin1String("about"))
+                TLexmoorAbout::ShowModalBox(&owner);
+            else
+                TfrmDonate::ShowModalBox(&owner);
+        },
+        [&](QDialog& dialog) {
+            if (!QTest::qWaitForWindowActive(&dialog))
+                return;
+            auto* close = qobject_cast<QPushButton*>(Control(dialog, QStringLiteral("Button1")));
+            if (QApplication::focusWidget() != close)
+                return;
+            QSignalSpy pressed(close, &QPushButton::clicked);
+            QTest::keyClick(close, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            clicks = static_cast<int>(pressed.count());
+            closed = !dialog.isVisible();
+        });
+    QCOMPARE(clicks, 1);
+    QVERIFY(closed);
 }
 
 void TestBoxes::placement_data()
