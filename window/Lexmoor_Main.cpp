@@ -72,6 +72,7 @@ TLexmoorFrm::TLexmoorFrm(QWidget* parent)
     setFixedSize(size());
     platform::MakeRadioGroup({ui->m1, ui->m2, ui->m3});
     platform::InstallPlainAccelerators(this);
+    platform::InstallEnterOnButtons(this);
     Connect();
     platform::Guard([this] { FormCreate(); })();
 
