@@ -39,6 +39,9 @@ void SetShellOpener(ShellOpener opener)
 WindowMover::WindowMover(QWidget* window)
     : QObject(window), window_(window)
 {
+    // Presses and releases are seen wherever in the window they land, before
+    // any control can take them.
+    qApp->installEventFilter(this);
 }
 
 void WindowMover::RequestMove()
@@ -46,38 +49,49 @@ void WindowMover::RequestMove()
     emit MoveRequested();
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
-    if (following_ || !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+    if (following_ || !armed_)
         return;
+    // The press goes to this move; the next move needs a press of its own.
+    armed_ = false;
     if (QWindow* handle = window_->windowHandle(); handle && handle->startSystemMove())
         return;
     // No window manager to do it: follow the pointer ourselves until the
     // left button goes up.
     following_ = true;
     grabOffset_ = QCursor::pos() - window_->pos();
-    qApp->installEventFilter(this);
+}
+
+bool WindowMover::IsOnWindow(QObject* watched) const
+{
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    return widget && widget->window() == window_;
 }
 
 bool WindowMover::eventFilter(QObject* watched, QEvent* event)
 {
-    if (following_) {
-        switch (event->type()) {
-        case QEvent::MouseMove: {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && IsOnWindow(watched))
+            armed_ = !following_;
+        break;
+    case QEvent::MouseMove:
+        if (following_) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->buttons() & Qt::LeftButton) {
+            if (mouse->buttons() & Qt::LeftButton)
                 window_->move(mouse->globalPosition().toPoint() - grabOffset_);
-                break;
-            }
-            [[fallthrough]];   // the button went up where we did not see it
+            else
+                following_ = false;   // the button went up where we did not see it
         }
-        case QEvent::MouseButtonRelease:
-            if (!(static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
-                following_ = false;
-                qApp->removeEventFilter(this);
-            }
-            break;
-        default:
-            break;
+        break;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            armed_ = false;
+            following_ = false;
         }
+        break;
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
 }

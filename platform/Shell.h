@@ -24,6 +24,11 @@ void SetShellOpener(ShellOpener opener);
 // is asked to move the window with the pointer while the left button is held
 // (a pointer-following move where the window system cannot); with no button
 // held nothing moves.
+//
+// "Held" means a left press on the window that the mover saw itself and that
+// has neither been released nor handed to a move yet. The button state Qt
+// reports is not enough: a window manager that carries out a move takes the
+// release, and Qt goes on believing the button is down.
 class WindowMover final : public QObject {
     Q_OBJECT
 public:
@@ -37,8 +42,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool IsOnWindow(QObject* watched) const;
+
     QWidget* window_;
-    bool following_ = false;
+    bool armed_ = false;       // a left press on the window is still down
+    bool following_ = false;   // our own pointer-following move runs
     QPoint grabOffset_;
 };
 

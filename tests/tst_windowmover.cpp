@@ -1,6 +1,9 @@
 // The window drag under a real X server, driven by real pointer events from
-// xdotool. Skipped elsewhere; run it with
+// xdotool, with no window manager (we follow the pointer ourselves) and under
+// openbox (the window manager carries out the move and takes the release).
+// Skipped elsewhere; run it with
 //   xvfb-run -a env QT_QPA_PLATFORM=xcb tests/tst_windowmover
+//   QT_QPA_PLATFORM=xcb bash tests/run_under_openbox.sh tests/tst_windowmover
 #include "boxes/Lexmoor_About.h"
 #include "window/Lexmoor_Main.h"
 #include "platform/Shell.h"
@@ -8,6 +11,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
@@ -22,25 +26,8 @@ public:
         setMouseTracking(true);
     }
 
-    QPoint lastGlobal;
-    bool held = false;
-
 protected:
-    void mouseMoveEvent(QMouseEvent* event) override
-    {
-        lastGlobal = event->globalPosition().toPoint();
-        mover_.RequestMove();
-    }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        lastGlobal = event->globalPosition().toPoint();
-        held = true;
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        lastGlobal = event->globalPosition().toPoint();
-        held = false;
-    }
+    void mouseMoveEvent(QMouseEvent*) override { mover_.RequestMove(); }
 
 private:
     platform::WindowMover& mover_;
@@ -51,6 +38,7 @@ struct Frameless {
     {
         window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         window.setGeometry(100, 100, 300, 200);
+        strip->setGeometry(0, 0, 300, 30);
     }
     QWidget window;
     platform::WindowMover* mover = new platform::WindowMover(&window);
@@ -62,12 +50,122 @@ bool Xdo(const QStringList& arguments)
     return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
 }
 
-QString Number(int value)
+bool MovePointer(QPoint global)
 {
-    return QString::number(value);
+    return Xdo({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())});
 }
 
+// Where the X server has the window now. A window manager's move tells the
+// program the new place only at the end, so Qt's own idea lags behind.
+QPoint ServerPosition(const QWidget& window)
+{
+    QProcess xwininfo;
+    xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window.winId())});
+    if (!xwininfo.waitForFinished(5000))
+        return {-100000, -100000};
+    QPoint at;
+    for (QByteArray line : xwininfo.readAllStandardOutput().split('\n')) {
+        line = line.trimmed();
+        if (line.startsWith("Absolute upper-left X:"))
+            at.setX(line.mid(line.indexOf(':') + 1).trimmed().toInt());
+        else if (line.startsWith("Absolute upper-left Y:"))
+            at.setY(line.mid(line.indexOf(':') + 1).trimmed().toInt());
+    }
+    return at;
+}
+
+QByteArray Where(const QWidget& window)
+{
+    return QStringLiteral("window at %1,%2").arg(window.x()).arg(window.y()).toLatin1();
+}
+
+// One window under test and the requests its drag pieces make.
+class Dragged {
+public:
+    Dragged(QWidget& window, platform::WindowMover& mover)
+        : window_(window), requests_(&mover, &platform::WindowMover::MoveRequested)
+    {
+    }
+
+    // Moves the pointer and waits until a drag piece has seen it there.
+    bool PointerTo(QPoint global)
+    {
+        const auto before = requests_.count();
+        return MovePointer(global) && QTest::qWaitFor([&] { return requests_.count() > before; });
+    }
+
+    // Presses the left button at `grip` (in the window) and moves the pointer
+    // by `by`, then lets the button go.
+    void Drag(QPoint grip, QPoint by)
+    {
+        const QPoint start = window_.pos();
+        QVERIFY(PointerTo(start + grip));
+        QVERIFY(Xdo({QStringLiteral("mousedown"), QStringLiteral("1")}));
+        // Let the button go however this ends, so a failure stays in its test.
+        const auto release = qScopeGuard([] { Xdo({QStringLiteral("mouseup"), QStringLiteral("1")}); });
+        QTRY_VERIFY(QGuiApplication::mouseButtons() & Qt::LeftButton);
+        // The move starts with the first movement after the press; from then
+        // on that spot of the window stays under the pointer. A window
+        // manager takes a moment to take the pointer over, so nudge it along
+        // until the window follows.
+        const QPoint startedAt = start + grip + QPoint(1, 0);
+        QVERIFY(PointerTo(startedAt));
+        const QPoint serverStart = ServerPosition(window_);
+        bool following = false;
+        for (int step = 1; step <= 20 && !following; ++step) {
+            QVERIFY(MovePointer(startedAt + QPoint(step, 0)));
+            following = QTest::qWaitFor([&] { return ServerPosition(window_) != serverStart; }, 100);
+        }
+        QVERIFY2(following, Where(window_));
+        QVERIFY(MovePointer(startedAt + by));
+        const QPoint serverExpected = serverStart + by;
+        QTRY_VERIFY2((ServerPosition(window_) - serverExpected).manhattanLength() <= 2, Where(window_));
+        QVERIFY(Xdo({QStringLiteral("mouseup"), QStringLiteral("1")}));
+        const QPoint expected = start + by;
+        QTRY_VERIFY2((window_.pos() - expected).manhattanLength() <= 2, Where(window_));
+    }
+
+    // Passes the pointer over `grip` and beyond with no button held and
+    // checks that the window stays where it is.
+    void PassOver(QPoint grip)
+    {
+        const QPoint dropped = window_.pos();
+        const QPoint serverDropped = ServerPosition(window_);
+        const auto stayed = [&] { return ServerPosition(window_) == serverDropped; };
+        // Further movements go towards the middle, staying on the window.
+        const QPoint inward(grip.x() < window_.width() / 2 ? 1 : -1, grip.y() < window_.height() / 2 ? 1 : -1);
+        // Right after a window manager's move the first movement may still
+        // go to the window manager; the drag piece sees one of the next.
+        bool seen = false;
+        for (int step = 0; step < 10 && !seen; ++step) {
+            seen = PointerTo(dropped + grip + QPoint(step % 2, (step / 2) % 2));
+            QVERIFY2(stayed(), "the window went with the pointer");
+        }
+        QVERIFY2(seen, "the drag piece never saw the pointer pass");
+        // A move wrongly started by that pass would take the window along now.
+        for (int step = 1; step <= 3; ++step)
+            QVERIFY(MovePointer(dropped + grip + inward * (20 * step)));
+        const bool moved = QTest::qWaitFor([&] { return !stayed(); }, 300);
+        QVERIFY2(!moved, "the window went with the pointer");
+        QCOMPARE(window_.pos(), dropped);
+    }
+
+    qsizetype Requests() const { return requests_.count(); }
+
+private:
+    QWidget& window_;
+    QSignalSpy requests_;
+};
+
 }  // namespace
+
+// The helpers report failures through QVERIFY; stop the test at the first.
+#define STEP(call)                       \
+    do {                                 \
+        call;                            \
+        if (QTest::currentTestFailed())  \
+            return;                      \
+    } while (false)
 
 class TestWindowMover final : public QObject {
     Q_OBJECT
@@ -75,12 +173,8 @@ private slots:
     void initTestCase();
     void passingOverLeavesTheWindow();
     void leftButtonDragMovesIt();
-    void aboutBoxFollowsItsTitleStrip_data();
-    void aboutBoxFollowsItsTitleStrip();
-
-private:
-    // Moves the real pointer and waits until the strip has seen it there.
-    void PointerTo(Strip& strip, QPoint global);
+    void framePiecesDragTheWindow_data();
+    void framePiecesDragTheWindow();
 };
 
 void TestWindowMover::initTestCase()
@@ -89,61 +183,34 @@ void TestWindowMover::initTestCase()
         QSKIP("needs a real X server (QT_QPA_PLATFORM=xcb)");
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         QSKIP("needs xdotool to make real pointer events");
-}
-
-void TestWindowMover::PointerTo(Strip& strip, QPoint global)
-{
-    QVERIFY(Xdo({QStringLiteral("mousemove"), Number(global.x()), Number(global.y())}));
-    QTRY_COMPARE(strip.lastGlobal, global);
+    if (QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
+        QSKIP("needs xwininfo to see where the window is");
 }
 
 void TestWindowMover::passingOverLeavesTheWindow()
 {
     Frameless frame;
-    frame.strip->setGeometry(0, 0, 300, 30);
     frame.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame.window));
-    const QPoint start = frame.window.pos();
-    QSignalSpy requests(frame.mover, &platform::WindowMover::MoveRequested);
-
-    for (int step = 0; step < 4; ++step)
-        PointerTo(*frame.strip, start + QPoint(50 + 20 * step, 10 + 3 * step));
-    QVERIFY(requests.count() >= 4);
-    QTest::qWait(50);   // give a wrongly started move the chance to show
-    QCOMPARE(frame.window.pos(), start);
+    Dragged dragged(frame.window, *frame.mover);
+    STEP(dragged.PassOver(QPoint(50, 10)));
 }
 
 void TestWindowMover::leftButtonDragMovesIt()
 {
     Frameless frame;
-    frame.strip->setGeometry(0, 0, 300, 30);
     frame.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame.window));
-    const QPoint start = frame.window.pos();
-
-    const QPoint grip = start + QPoint(50, 10);
-    PointerTo(*frame.strip, grip);
-    QVERIFY(Xdo({QStringLiteral("mousedown"), QStringLiteral("1")}));
-    QTRY_VERIFY(frame.strip->held);
-    // The move starts with the first movement after the press and then keeps
-    // that spot of the window under the pointer.
-    PointerTo(*frame.strip, grip + QPoint(1, 0));
-    PointerTo(*frame.strip, grip + QPoint(51, 50));
-    PointerTo(*frame.strip, grip + QPoint(101, 100));
-    QVERIFY(Xdo({QStringLiteral("mouseup"), QStringLiteral("1")}));
-    QTRY_VERIFY(!frame.strip->held);
-    const QPoint expected = start + QPoint(100, 100);
-    QTRY_VERIFY2((frame.window.pos() - expected).manhattanLength() <= 2,
-                 qPrintable(QStringLiteral("window at %1,%2").arg(frame.window.x()).arg(frame.window.y())));
-
-    // With the button up the window stays where it was dropped.
-    const QPoint dropped = frame.window.pos();
-    PointerTo(*frame.strip, frame.window.pos() + QPoint(200, 20));
-    QTest::qWait(50);
-    QCOMPARE(frame.window.pos(), dropped);
+    Dragged dragged(frame.window, *frame.mover);
+    STEP(dragged.Drag(QPoint(50, 10), QPoint(100, 100)));
+    // With the button up the window stays where it was dropped, even when
+    // the pointer comes back over the strip.
+    STEP(dragged.PassOver(QPoint(200, 20)));
+    // And a second press drags it again.
+    dragged.Drag(QPoint(60, 12), QPoint(-80, -40));
 }
 
-void TestWindowMover::aboutBoxFollowsItsTitleStrip_data()
+void TestWindowMover::framePiecesDragTheWindow_data()
 {
     QTest::addColumn<bool>("mainWindow");
     QTest::addColumn<QPoint>("grip");   // in the window
@@ -156,46 +223,32 @@ void TestWindowMover::aboutBoxFollowsItsTitleStrip_data()
     QTest::newRow("main window: right border") << true << QPoint(733, 300);
 }
 
-void TestWindowMover::aboutBoxFollowsItsTitleStrip()
+void TestWindowMover::framePiecesDragTheWindow()
 {
     QFETCH(bool, mainWindow);
     QFETCH(QPoint, grip);
-    std::unique_ptr<QWidget> window;
-    platform::WindowMover* mover = nullptr;
-    if (mainWindow) {
-        auto* frame = new TLexmoorFrm;
-        mover = &frame->Mover();
-        window.reset(frame);
-    } else {
-        auto* about = new TLexmoorAbout;
+    // The about box opens over the main window, as the program opens it.
+    TLexmoorFrm frame;
+    platform::WindowMover* mover = &frame.Mover();
+    QWidget* window = &frame;
+    if (!mainWindow) {
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        auto* about = new TLexmoorAbout(&frame);
         mover = &about->Mover();
-        window.reset(about);
+        window = about;
     }
     QWidget& box = *window;
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
-    const QPoint start = box.pos();
-    QSignalSpy requests(mover, &platform::WindowMover::MoveRequested);
-    // Each movement over a drag piece is one request; waiting for it keeps
-    // the pointer and the box in step.
-    const auto pointerTo = [&](QPoint global) {
-        const auto before = requests.count();
-        if (!Xdo({QStringLiteral("mousemove"), Number(global.x()), Number(global.y())}))
-            return false;
-        return QTest::qWaitFor([&] { return requests.count() > before; });
-    };
-    QVERIFY(pointerTo(start + grip));
-    QVERIFY(pointerTo(start + grip + QPoint(1, 0)));
-    QCOMPARE(box.pos(), start);
-    QVERIFY(Xdo({QStringLiteral("mousedown"), QStringLiteral("1")}));
-    QTRY_VERIFY(QGuiApplication::mouseButtons() & Qt::LeftButton);
-    QVERIFY(pointerTo(start + grip + QPoint(2, 0)));
-    QVERIFY(pointerTo(start + grip + QPoint(42, 30)));
-    QVERIFY(Xdo({QStringLiteral("mouseup"), QStringLiteral("1")}));
-    QTRY_VERIFY(!(QGuiApplication::mouseButtons() & Qt::LeftButton));
-    const QPoint expected = start + QPoint(40, 30);
-    QTRY_VERIFY2((box.pos() - expected).manhattanLength() <= 2,
-                 qPrintable(QStringLiteral("box at %1,%2").arg(box.x()).arg(box.y())));
+    Dragged dragged(box, *mover);
+
+    // Passing over the piece before any press leaves the window too.
+    STEP(dragged.PassOver(grip));
+    STEP(dragged.Drag(grip, QPoint(40, 30)));
+    // The run-away window: after the drop, the pointer passing over the same
+    // piece with no button held must not pick the window up again.
+    STEP(dragged.PassOver(grip));
 }
 
 QTEST_MAIN(TestWindowMover)
