@@ -2,11 +2,14 @@
 
 #include "boxes/Donate_Main.h"
 #include "boxes/Lexmoor_About.h"
+#include "platform/Ansi.h"
 #include "platform/Collation.h"
 #include "platform/Dialogs.h"
 #include "platform/Keyboard.h"
+#include "platform/RichPane.h"
 #include "platform/ScreenFonts.h"
 #include "platform/Shell.h"
+#include "platform/SortedListBox.h"
 #include "platform/TextExport.h"
 #include "store/Wendix.h"
 #include "ui_LexmoorFrm.h"
@@ -16,7 +19,11 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QScreen>
+#include <QTextLayout>
+#include <QTimer>
 #include <algorithm>
 #include <utility>
 
@@ -59,6 +66,51 @@ int LetterOf(std::string_view headword)
         return (folded >= 'a' && folded <= 'z') ? folded - 'a' : -1;
     }
     return -1;
+}
+
+// Every character that headwords and definitions use: printable ASCII and
+// the no-break space.
+std::string SampleCharacters()
+{
+    std::string sample;
+    for (int c = ' '; c <= '~'; ++c)
+        sample += static_cast<char>(c);
+    sample += '\xA0';
+    return sample;
+}
+
+// A text shaped like a definition: a headword line, labels, sense numbers
+// with wrapped lines, and every character that definitions use, in each
+// format several times over, since a glyph is drawn and kept anew for each
+// fraction of a pixel it starts at.
+std::string SampleDefinition()
+{
+    const std::string printable = SampleCharacters();
+    std::string text;
+    for (int copy = 0; copy < 4; ++copy)
+        text += printable;
+    text += "\r[noun]\r";
+    for (int n = 1; n <= kHighestSenseNumber; ++n)
+        text += std::to_string(n) + ". [informal] " + printable + '\r';
+    return text;
+}
+
+// Shapes the sample in the font and draws it, wrapped to the painter's
+// device: the font's engine, its shaping tables and its glyphs are then in
+// the process's caches.
+void DrawSample(QPainter& painter, const QFont& font, const QString& sample)
+{
+    QTextLayout layout(sample, font, painter.device());
+    const qreal width = painter.device()->width();
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    layout.draw(&painter, QPointF(0, 0));
 }
 
 }  // namespace
@@ -131,6 +183,63 @@ void TLexmoorFrm::FormCreate()
         for (const TWendix& entry : store::TableByLetter(letter))
             list.Add(entry.Word);
     }
+}
+
+// ---- First-use work --------------------------------------------------------
+
+void TLexmoorFrm::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (warmUpQueued_)
+        return;
+    warmUpQueued_ = true;
+    // Queued from the first paint, so the window is on the screen before the
+    // work starts. With the window as context, a window destroyed first drops
+    // it; a search that comes first builds the index itself, and the work
+    // then finds it built.
+    QTimer::singleShot(0, this, platform::Guard([this] { WarmUp(); }));
+}
+
+// What the first search would pay for otherwise: the index's folded copies
+// and ranks (which also reads every page of the store), and the first use of
+// the fonts, glyphs and code that showing a definition and a result list
+// runs. A scratch pane and list that are never shown take a definition-like
+// text and a list, formatted as the window formats them, and are drawn into
+// an image; no control of the window changes.
+void TLexmoorFrm::WarmUp()
+{
+    text::SearchIndex::Store().WarmUp();
+
+    platform::RichPane pane;
+    pane.resize(ui->Arti->size());
+    pane.SelectAll();
+    pane.SetSelFaceName(ui->Arti->BaseFace());
+    pane.SetSelSize(ui->Arti->BasePoints());
+    pane.SetLines(SampleDefinition());
+    FormatHeadwordLine(pane);
+    ColourLabels(pane);
+    MarkSenseNumbers(pane);
+
+    platform::SortedListBox list;
+    list.setFont(ui->KIL->font());
+    list.resize(ui->KIL->size());
+    std::vector<std::string> items;
+    for (const TWendix& entry : store::TableByLetter(0)) {
+        if (items.size() == 64)
+            break;
+        items.emplace_back(entry.Word);
+    }
+    list.AddAll(std::move(items));
+    list.SetItemIndex(0);
+
+    const qreal ratio = devicePixelRatioF();
+    QImage scratch(pane.size().expandedTo(list.size()) * ratio, QImage::Format_RGB32);
+    scratch.setDevicePixelRatio(ratio);
+    scratch.fill(Qt::white);
+    QPainter painter(&scratch);
+    pane.render(&painter);
+    list.render(&painter);
+    DrawSample(painter, ui->NI->font(), platform::FromAnsi(SampleCharacters()));
 }
 
 // ---- Search ----------------------------------------------------------------
@@ -217,14 +326,13 @@ void TLexmoorFrm::ShowDefinitionOf(const std::string& headword)
 
 void TLexmoorFrm::Check()
 {
-    FormatHeadwordLine();
-    ColourLabels();
-    MarkSenseNumbers();
+    FormatHeadwordLine(*ui->Arti);
+    ColourLabels(*ui->Arti);
+    MarkSenseNumbers(*ui->Arti);
 }
 
-void TLexmoorFrm::FormatHeadwordLine()
+void TLexmoorFrm::FormatHeadwordLine(platform::RichPane& pane)
 {
-    platform::RichPane& pane = *ui->Arti;
     pane.SetSelStart(0);
     pane.SetSelLength(static_cast<int>(pane.Line(0).size()));
     pane.SetSelStyle({.bold = true});
@@ -234,9 +342,8 @@ void TLexmoorFrm::FormatHeadwordLine()
         pane.SetSelSize(kHeadwordPoints[size]);
 }
 
-void TLexmoorFrm::ColourLabels()
+void TLexmoorFrm::ColourLabels(platform::RichPane& pane)
 {
-    platform::RichPane& pane = *ui->Arti;
     const std::string content = pane.Text();
     if (content.find('[') == std::string::npos)
         return;
@@ -253,9 +360,8 @@ void TLexmoorFrm::ColourLabels()
     }
 }
 
-void TLexmoorFrm::MarkSenseNumbers()
+void TLexmoorFrm::MarkSenseNumbers(platform::RichPane& pane)
 {
-    platform::RichPane& pane = *ui->Arti;
     for (int n = 1; n <= kHighestSenseNumber; ++n) {
         const std::string content = pane.Text();
         const std::string pattern = std::to_string(n) + ". ";

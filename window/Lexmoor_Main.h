@@ -13,6 +13,7 @@ namespace Ui {
 class LexmoorFrm;
 }
 namespace platform {
+class RichPane;
 class WindowMover;
 }
 
@@ -60,15 +61,22 @@ public:
     // "indonesian.txt" in the home folder elsewhere.
     static std::string ExportPath();
 
+protected:
+    // The first paint queues the first-use work (WarmUp).
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void Connect();
+    void WarmUp();
     void AddMatches(std::string_view query);
     void ShowDefinitionOf(const std::string& headword);
-    void FormatHeadwordLine();
-    void ColourLabels();
-    void MarkSenseNumbers();
+    // The formatting step's parts, on the window's pane or a scratch one.
+    void FormatHeadwordLine(platform::RichPane& pane);
+    void ColourLabels(platform::RichPane& pane);
+    void MarkSenseNumbers(platform::RichPane& pane);
 
     std::unique_ptr<Ui::LexmoorFrm> ui;
     std::unique_ptr<platform::WindowMover> mover_;
     std::array<platform::StringList, 26> wordLists_;
+    bool warmUpQueued_ = false;
 };

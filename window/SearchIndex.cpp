@@ -330,6 +330,13 @@ std::vector<const TWendix*> SearchIndex::Find(SearchMethod method, std::string_v
     return {};
 }
 
+void SearchIndex::WarmUp() const
+{
+    data_->Words();
+    data_->Meanings();
+    data_->Ranks();
+}
+
 std::uint32_t SearchIndex::Rank(const TWendix* entry) const
 {
     const std::less<const TWendix*> before;

@@ -32,6 +32,10 @@ public:
     // then table order), each at most once.
     std::vector<const TWendix*> Find(SearchMethod method, std::string_view query) const;
 
+    // Builds the folded copies and the ranks now, so that no later search
+    // pays for them; what every search finds stays the same.
+    void WarmUp() const;
+
     // An entry's place in the result list's order (platform::FoldedLess);
     // sorting matches by rank gives the list's order without comparing text.
     // An entry that is not in the index ranks after all others (UINT32_MAX).
