@@ -1,6 +1,7 @@
 // Speed of the real main window on the full store: one complete search from
 // FindChange to the formatted pane, the show and format of the longest
-// definition, and the full-text scan against one memmem pass.
+// definition, the full-text scan against one memmem pass, and the first
+// search of a fresh process against its second.
 //
 // Every timed window run ends by letting the event loop do what was queued
 // (the pane's deferred edit block and layout, the list's layout, the
@@ -16,6 +17,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
+#include <QProcess>
 #include <QRadioButton>
 #include <benchmark/benchmark.h>
 
@@ -66,6 +68,12 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override
     {
+        if (event->type() == QEvent::Paint && paintsOf != nullptr && receiver->isWidgetType()
+            && static_cast<QWidget*>(receiver)->window() == paintsOf) {
+            const bool done = QApplication::notify(receiver, event);
+            lastPaint = Clock::now();
+            return done;
+        }
         if (!timing || depth_ > 0)
             return QApplication::notify(receiver, event);
         const QEvent::Type type = event->type();
@@ -79,6 +87,9 @@ public:
 
     bool timing = false;
     double spent[kPhases] = {};
+    // When the last paint of a widget of this window ended.
+    QWidget* paintsOf = nullptr;
+    Clock::time_point lastPaint;
 
 private:
     static Phase PhaseOf(QEvent::Type type)
@@ -463,6 +474,98 @@ LEXMOOR_PANE(BM_FormatOnlyLongest);
 LEXMOOR_PANE(BM_FormatLoopLongest);
 LEXMOOR_PANE(BM_ShowAndFormatLongestSplit)->ArgName("scrollbar_on")->Arg(0)->Arg(1);
 
+// ---- The first search of a fresh process -------------------------------------
+
+// The index's folded copies, the fonts, the glyph caches and the pages of the
+// store and of the code are all per process, so a first search is only cold
+// in a process that has searched nothing yet: each repetition runs the
+// benchmark itself again with this option, in a child that opens a window,
+// lets the event loop go idle (the window's first-use work runs there) and
+// times Exact lookups that show definitions of some 75 lines:
+//   first   "break" in the fresh window;
+//   second  "cut", after an empty query has emptied the window again, so it
+//           starts where the first started: the pane's and the list's scroll
+//           bars hidden, to be shown by the lookup;
+//   next    "break" straight after, the scroll bars already shown: what one
+//           long lookup after another costs.
+constexpr std::string_view kFirstSearchChild = "--first-search-child";
+
+Window FindControls(TLexmoorFrm& frm)
+{
+    return Window{&frm,
+                  Control<platform::EditBox>(frm, "Find"),
+                  Control<platform::SortedListBox>(frm, "KIL"),
+                  Control<platform::RichPane>(frm, "Arti"),
+                  Control<QRadioButton>(frm, "m1"),
+                  Control<QRadioButton>(frm, "m2"),
+                  Control<QRadioButton>(frm, "m3"),
+                  Control<QCheckBox>(frm, "ASearch"),
+                  Control<QCheckBox>(frm, "chkWP")};
+}
+
+double LookUp(std::string_view query)
+{
+    Prepare(Method::Exact, query);
+    const auto start = Clock::now();
+    window->frm->FindChange();
+    Settle();
+    return MillisecondsSince(start);
+}
+
+// The child's side: prints, in milliseconds, the window's opening until the
+// end of its last paint, until the event loop is idle, and the three lookups.
+int FirstSearchChild()
+{
+    const auto start = Clock::now();
+    TLexmoorFrm frm;
+    application->paintsOf = &frm;
+    frm.show();
+    Settle();
+    const double idle = MillisecondsSince(start);
+    application->paintsOf = nullptr;
+    const double painted = std::chrono::duration<double, std::milli>(application->lastPaint - start).count();
+    Window controls = FindControls(frm);
+    window = &controls;
+
+    const double first = LookUp("break");
+    LookUp("");
+    const double second = LookUp("cut");
+    const double next = LookUp("break");
+    window = nullptr;
+    std::printf("%.4f %.4f %.4f %.4f %.4f\n", painted, idle, first, second, next);
+    return 0;
+}
+
+void BM_FirstSearchFreshProcess(benchmark::State& state)
+{
+    double painted = 0, idle = 0, first = 0, second = 0, next = 0;
+    for (auto _ : state) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kFirstSearchChild.data())});
+        if (!child.waitForFinished(60000) || child.exitCode() != 0
+            || std::sscanf(child.readAllStandardOutput().constData(), "%lf %lf %lf %lf %lf", &painted, &idle,
+                           &first, &second, &next) != 5) {
+            state.SkipWithError("the child run failed");
+            return;
+        }
+        state.SetIterationTime(first / 1e3);
+    }
+    state.counters["painted_ms"] = painted;
+    state.counters["idle_ms"] = idle;
+    state.counters["second_ms"] = second;
+    state.counters["next_ms"] = next;
+    state.counters["ratio"] = second > 0 ? first / second : 0;
+    state.counters["ratio_next"] = next > 0 ? first / next : 0;
+}
+// One child per repetition: the median is over fresh processes.
+BENCHMARK(BM_FirstSearchFreshProcess)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+
 // ---- Targets -----------------------------------------------------------------
 
 // The console output, plus the medians kept for the check at the end.
@@ -525,6 +628,7 @@ void PrintTargets(const MedianReporter& reporter)
     }
     check("BM_NowhereVsMemmem", "nowhere scan / memmem pass", 2, true);
     check("BM_ShowAndFormatLongest", "show and format \"break\"", 2, false);
+    check("BM_FirstSearchFreshProcess", "first lookup / second, fresh process", 1.5, true);
 }
 
 }  // namespace
@@ -536,6 +640,8 @@ int main(int argc, char** argv)
     BenchApplication app(argc, argv);
     application = &app;
     QApplication::setApplicationName(QStringLiteral("Lexmoor"));
+    if (argc == 2 && argv[1] == kFirstSearchChild)
+        return FirstSearchChild();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -545,15 +651,7 @@ int main(int argc, char** argv)
     frm.show();
     Settle();
     const double opening = MillisecondsSince(start);
-    Window controls{&frm,
-                    Control<platform::EditBox>(frm, "Find"),
-                    Control<platform::SortedListBox>(frm, "KIL"),
-                    Control<platform::RichPane>(frm, "Arti"),
-                    Control<QRadioButton>(frm, "m1"),
-                    Control<QRadioButton>(frm, "m2"),
-                    Control<QRadioButton>(frm, "m3"),
-                    Control<QCheckBox>(frm, "ASearch"),
-                    Control<QCheckBox>(frm, "chkWP")};
+    Window controls = FindControls(frm);
     window = &controls;
 
     // The first searches build the index's folded copies; time them once,
