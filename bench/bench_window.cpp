@@ -648,14 +648,18 @@ int main(int argc, char** argv)
 
     auto start = Clock::now();
     TLexmoorFrm frm;
+    application->paintsOf = &frm;
     frm.show();
     Settle();
-    const double opening = MillisecondsSince(start);
+    const double idle = MillisecondsSince(start);
+    application->paintsOf = nullptr;
+    const double opening = std::chrono::duration<double, std::milli>(application->lastPaint - start).count();
     Window controls = FindControls(frm);
     window = &controls;
 
-    // The first searches build the index's folded copies; time them once,
-    // before any benchmark warms the index up.
+    // The first searches of this process, once the window's first-use work
+    // has run in the idle moment after its first paint; the cold figures are
+    // BM_FirstSearchFreshProcess's.
     Prepare(Method::ContainingText, "e");
     start = Clock::now();
     frm.FindChange();
@@ -669,11 +673,13 @@ int main(int argc, char** argv)
 
     char figure[64];
     std::snprintf(figure, sizeof figure, "%.2f ms", opening);
-    benchmark::AddCustomContext("window opening, shown", figure);
+    benchmark::AddCustomContext("window opening, shown and painted", figure);
+    std::snprintf(figure, sizeof figure, "%.2f ms", idle);
+    benchmark::AddCustomContext("window opening, until idle (first-use work included)", figure);
     std::snprintf(figure, sizeof figure, "%.2f ms", firstContaining);
-    benchmark::AddCustomContext("first search, Containing Text \"e\" (folds definitions, ranks)", figure);
+    benchmark::AddCustomContext("first search, Containing Text \"e\"", figure);
     std::snprintf(figure, sizeof figure, "%.2f ms", firstRelated);
-    benchmark::AddCustomContext("first Related \"e\" (folds headwords)", figure);
+    benchmark::AddCustomContext("first Related \"e\"", figure);
     std::snprintf(figure, sizeof figure, "%zu bytes", FoldedDefinitions().size());
     benchmark::AddCustomContext("folded definitions", figure);
 
