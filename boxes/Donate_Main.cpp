@@ -49,13 +49,19 @@ void TfrmDonate::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     // Centred over the main window every time it is shown; on the screen
-    // when there is none.
-    QRect area;
-    if (const QWidget* owner = parentWidget())
-        area = owner->window()->frameGeometry();
-    else if (const QScreen* screen = QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    move(boxes::CentredIn(area, frameGeometry().size()));
+    // when there is none. The outer frame is what is centred, also once the
+    // window manager has put its frame round the box.
+    auto* centring = findChild<boxes::FrameCentring*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!centring) {
+        centring = new boxes::FrameCentring(this, [this] {
+            if (const QWidget* owner = parentWidget())
+                return owner->window()->frameGeometry();
+            if (const QScreen* screen = QGuiApplication::primaryScreen())
+                return screen->availableGeometry();
+            return QRect();
+        });
+    }
+    centring->Centre();
 }
 
 void TfrmDonate::keyPressEvent(QKeyEvent* event)

@@ -1,5 +1,11 @@
 #include "platform/Shell.h"
 
+#include "platform/Dialogs.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QPointer>
+#include <QTimer>
+
 #include <QCursor>
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -8,6 +14,8 @@
 #include <QWindow>
 
 #include <utility>
+
+#include <xcb/xcb.h>
 
 namespace platform {
 
@@ -19,7 +27,45 @@ ShellOpener& Opener()
     return opener;
 }
 
+// Watches the X server's notices for the destruction of one window.
+class DestroyWatch final : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit DestroyWatch(QWidget* window) : QObject(window), window_(window)
+    {
+        qApp->installNativeEventFilter(this);
+    }
+    ~DestroyWatch() override { qApp->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY)
+            return false;
+        const auto* destroyed = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+        if (!window_ || !window_->testAttribute(Qt::WA_WState_Created) ||
+            destroyed->window != static_cast<xcb_window_t>(window_->winId()))
+            return false;
+        // Close once the notice has been handled, outside the event filter.
+        QTimer::singleShot(0, window_, Guard([window = window_] {
+            if (window)
+                window->close();
+        }));
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+};
+
 }  // namespace
+
+void CloseWhenDestroyed(QWidget* window)
+{
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        new DestroyWatch(window);
+}
 
 void ShellOpen(QWidget* owner, const QString& address, int showCommand)
 {

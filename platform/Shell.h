@@ -50,4 +50,9 @@ private:
     QPoint grabOffset_;
 };
 
+// When the window system destroys the window from outside (as `xdotool
+// windowclose` does), the window is closed as by the system close command,
+// rather than leaving a program running with nothing on the screen.
+void CloseWhenDestroyed(QWidget* window);
+
 }  // namespace platform

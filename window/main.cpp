@@ -1,4 +1,5 @@
 #include "platform/ScreenFonts.h"
+#include "platform/Shell.h"
 #include "platform/TextExport.h"
 #include "window/Lexmoor_Main.h"
 
@@ -9,7 +10,8 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lexmoor"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Lexmoor"));
+    // No display name: Qt would append it to every window title, and the
+    // boxes are titled "Donate" and "About" alone.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/lexmoor.png")));
     // Typed first letters in a drop-down list form one prefix until a pause of
     // half a second.
@@ -17,6 +19,7 @@ int main(int argc, char** argv)
     platform::IgnoreFileSizeSignal();
     platform::InstallFontSubstitutes();
     TLexmoorFrm window;
+    platform::CloseWhenDestroyed(&window);
     window.show();
     return application.exec();
 }

@@ -1,0 +1,177 @@
+// The boxes and the main window as the X server and a window manager see
+// them: titles, where the framed donation box lands, and the main window
+// destroyed from outside. Skipped away from a real X server; run it with
+//   xvfb-run -a env QT_QPA_PLATFORM=xcb tests/tst_desktop
+//   QT_QPA_PLATFORM=xcb bash tests/run_under_openbox.sh tests/tst_desktop
+#include "boxes/Donate_Main.h"
+#include "boxes/Lexmoor_About.h"
+#include "platform/Shell.h"
+#include "window/Lexmoor_Main.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString Run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(5000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString Id(const QWidget& window)
+{
+    return QString::number(window.winId());
+}
+
+// One property of a window as xprop prints it, or empty when it is not set.
+QString Property(const QWidget& window, const QString& name)
+{
+    const QString line = Run(QStringLiteral("xprop"), {QStringLiteral("-id"), Id(window), name}).trimmed();
+    const qsizetype equals = line.indexOf(QLatin1String(" = "));
+    return equals < 0 ? QString() : line.mid(equals + 3);
+}
+
+// The window's outer frame on the screen: its client area as the server
+// places it, grown by the frame extents the window manager has set.
+QRect OuterFrame(const QWidget& window)
+{
+    const QString info = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), Id(window)});
+    const auto field = [&](const char* label) {
+        const QRegularExpression pattern(QStringLiteral("%1:\\s+(-?\\d+)").arg(QLatin1String(label)));
+        return pattern.match(info).captured(1).toInt();
+    };
+    QRect outer(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
+    const QStringList extents = Property(window, QStringLiteral("_NET_FRAME_EXTENTS")).split(QLatin1String(", "));
+    if (extents.size() == 4)   // left, right, top, bottom
+        outer.adjust(-extents[0].toInt(), -extents[2].toInt(), extents[1].toInt(), extents[3].toInt());
+    return outer;
+}
+
+QString Show(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+bool Xdo(const QStringList& arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+}  // namespace
+
+class TestDesktop final : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void boxTitles_data();
+    void boxTitles();
+    void donationBoxCentresItsOuterFrame();
+    void mainWindowDestroyedFromOutsideCloses();
+
+private:
+    bool underWindowManager_ = false;
+};
+
+void TestDesktop::initTestCase()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs a real X server (QT_QPA_PLATFORM=xcb)");
+    for (const char* tool : {"xdotool", "xprop", "xwininfo"}) {
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            QSKIP(qPrintable(QStringLiteral("needs %1").arg(QLatin1String(tool))));
+    }
+    underWindowManager_ = !qEnvironmentVariableIsEmpty("LEXMOOR_WINDOW_MANAGER");
+}
+
+void TestDesktop::boxTitles_data()
+{
+    QTest::addColumn<bool>("donation");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("donation box") << true << QStringLiteral("\"Donate\"");
+    QTest::newRow("about box") << false << QStringLiteral("\"About\"");
+}
+
+void TestDesktop::boxTitles()
+{
+    QFETCH(bool, donation);
+    QFETCH(QString, title);
+    TLexmoorFrm frame;
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    std::unique_ptr<QWidget> box;
+    if (donation)
+        box = std::make_unique<TfrmDonate>(&frame);
+    else
+        box = std::make_unique<TLexmoorAbout>(&frame);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    // What the window manager puts in the title bar, and the older name.
+    QTRY_COMPARE(Property(*box, QStringLiteral("_NET_WM_NAME")), title);
+    QCOMPARE(Property(*box, QStringLiteral("WM_NAME")), title);
+    QCOMPARE(Property(frame, QStringLiteral("_NET_WM_NAME")), QStringLiteral("\"Lexmoor\""));
+}
+
+void TestDesktop::donationBoxCentresItsOuterFrame()
+{
+    TLexmoorFrm frame;
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    TfrmDonate box(&frame);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+
+    const QRect main = OuterFrame(frame);
+    QRect outer;
+    const auto centred = [&] {
+        outer = OuterFrame(box);
+        return outer.topLeft() == main.topLeft() + QPoint((main.width() - outer.width()) / 2,
+                                                          (main.height() - outer.height()) / 2);
+    };
+    QTRY_VERIFY2(centred(), qPrintable(QStringLiteral("main %1, box %2").arg(Show(main), Show(outer))));
+    if (underWindowManager_)
+        QVERIFY2(outer.size() != box.size(), "the window manager framed the box");
+
+    // Dragged by its title bar, the box stays where the user dropped it.
+    const int titleBar = box.geometry().top() - outer.top();
+    if (titleBar < 5)
+        return;   // no window manager, no title bar to drag
+    const QPoint grip = outer.topLeft() + QPoint(outer.width() / 3, titleBar / 2);
+    const QPoint by(-120, 90);
+    QVERIFY(Xdo({QStringLiteral("mousemove"), QString::number(grip.x()), QString::number(grip.y()),
+                 QStringLiteral("mousedown"), QStringLiteral("1")}));
+    for (int step = 1; step <= 10; ++step) {
+        const QPoint at = grip + by * step / 10;
+        QVERIFY(Xdo({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}));
+        QTest::qWait(20);
+    }
+    QVERIFY(Xdo({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    const QPoint dropped = outer.topLeft() + by;
+    QTRY_VERIFY2((OuterFrame(box).topLeft() - dropped).manhattanLength() <= 2, qPrintable(Show(OuterFrame(box))));
+    // Nothing centres it again afterwards.
+    const bool movedBack = QTest::qWaitFor(
+        [&] { return (OuterFrame(box).topLeft() - dropped).manhattanLength() > 2; }, 300);
+    QVERIFY2(!movedBack, qPrintable(Show(OuterFrame(box))));
+}
+
+void TestDesktop::mainWindowDestroyedFromOutsideCloses()
+{
+    TLexmoorFrm frame;
+    platform::CloseWhenDestroyed(&frame);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(Xdo({QStringLiteral("windowclose"), Id(frame)}));
+    // Closed as by the close command, which ends the program when the loop runs.
+    QTRY_VERIFY(!frame.isVisible());
+}
+
+QTEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"
