@@ -7,7 +7,7 @@ set -euo pipefail
 # run under.
 packages=(cmake g++ make pkg-config qt6-base-dev libjpeg-dev libbenchmark-dev wordnet-base
           fonts-liberation fonts-comic-neue
-          xvfb xauth xdotool x11-apps x11-utils openbox clang-14 libclang-rt-14-dev)
+          libxcb1-dev xvfb xauth xdotool x11-apps x11-utils openbox clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
