@@ -132,6 +132,8 @@ wait_for_end() {
     echo "the program ended with status 0 after $what"
 }
 
+main_has_focus() { [[ $(xdotool getwindowfocus) == "$main" ]]; }
+
 # ---- start ----
 home=$tmp/home
 runtime=$tmp/runtime
@@ -145,8 +147,11 @@ start_program() {
     if [[ -n $window_manager ]]; then
         # A user gives the window the focus by clicking into it; the window
         # manager activates it. The search box has the focus at start.
+        # The pointer may still stand there from the last run, and a synced
+        # move to where it already is waits for a motion that never comes.
+        xdotool mousemove 0 0 || fail "cannot move the pointer"
         click_in "$main" 60 66
-        wait_for "the main window to have the focus" test "$(xdotool getwindowfocus)" = "$main"
+        wait_for "the main window to have the focus" main_has_focus
     else
         # No window manager runs here, so give the window the keyboard focus directly.
         xdotool windowfocus --sync "$main" || fail "cannot focus the main window"
