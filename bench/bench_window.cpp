@@ -483,11 +483,14 @@ LEXMOOR_PANE(BM_ShowAndFormatLongestSplit)->ArgName("scrollbar_on")->Arg(0)->Arg
 // lets the event loop go idle (the window's first-use work runs there) and
 // times Exact lookups that show definitions of some 75 lines:
 //   first   "break" in the fresh window;
-//   second  "cut", after an empty query has emptied the window again, so it
-//           starts where the first started: the pane's and the list's scroll
-//           bars hidden, to be shown by the lookup;
+//   second  "break" again, after an empty query has emptied the window, so it
+//           starts where the first started (the pane's and the list's scroll
+//           bars hidden, to be shown by the lookup) and does the same work:
+//           the first lookup against a later one, like for like;
 //   next    "break" straight after, the scroll bars already shown: what one
-//           long lookup after another costs.
+//           long lookup after another costs;
+//   other   "cut", from the emptied window: a lookup of similar size whose
+//           shorter list needs no scroll bar, for comparison.
 constexpr std::string_view kFirstSearchChild = "--first-search-child";
 
 Window FindControls(TLexmoorFrm& frm)
@@ -529,23 +532,25 @@ int FirstSearchChild()
 
     const double first = LookUp("break");
     LookUp("");
-    const double second = LookUp("cut");
+    const double second = LookUp("break");
     const double next = LookUp("break");
+    LookUp("");
+    const double other = LookUp("cut");
     window = nullptr;
-    std::printf("%.4f %.4f %.4f %.4f %.4f\n", painted, idle, first, second, next);
+    std::printf("%.4f %.4f %.4f %.4f %.4f %.4f\n", painted, idle, first, second, next, other);
     return 0;
 }
 
 void BM_FirstSearchFreshProcess(benchmark::State& state)
 {
-    double painted = 0, idle = 0, first = 0, second = 0, next = 0;
+    double painted = 0, idle = 0, first = 0, second = 0, next = 0, other = 0;
     for (auto _ : state) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kFirstSearchChild.data())});
         if (!child.waitForFinished(60000) || child.exitCode() != 0
-            || std::sscanf(child.readAllStandardOutput().constData(), "%lf %lf %lf %lf %lf", &painted, &idle,
-                           &first, &second, &next) != 5) {
+            || std::sscanf(child.readAllStandardOutput().constData(), "%lf %lf %lf %lf %lf %lf", &painted, &idle,
+                           &first, &second, &next, &other) != 6) {
             state.SkipWithError("the child run failed");
             return;
         }
@@ -555,8 +560,10 @@ void BM_FirstSearchFreshProcess(benchmark::State& state)
     state.counters["idle_ms"] = idle;
     state.counters["second_ms"] = second;
     state.counters["next_ms"] = next;
+    state.counters["other_ms"] = other;
     state.counters["ratio"] = second > 0 ? first / second : 0;
     state.counters["ratio_next"] = next > 0 ? first / next : 0;
+    state.counters["ratio_other"] = other > 0 ? first / other : 0;
 }
 // One child per repetition: the median is over fresh processes.
 BENCHMARK(BM_FirstSearchFreshProcess)
