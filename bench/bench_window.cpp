@@ -516,7 +516,7 @@ double LookUp(std::string_view query)
 }
 
 // The child's side: prints, in milliseconds, the window's opening until the
-// end of its last paint, until the event loop is idle, and the three lookups.
+// end of its last paint, until the event loop is idle, and the four lookups.
 int FirstSearchChild()
 {
     const auto start = Clock::now();
