@@ -112,16 +112,30 @@ public:
         QVERIFY(PointerTo(startedAt));
         const QPoint serverStart = ServerPosition(window_);
         bool following = false;
+        QPoint pointer = startedAt;
         for (int step = 1; step <= 20 && !following; ++step) {
-            QVERIFY(MovePointer(startedAt + QPoint(step, 0)));
+            pointer = startedAt + QPoint(step, 0);
+            QVERIFY(MovePointer(pointer));
             following = QTest::qWaitFor([&] { return ServerPosition(window_) != serverStart; }, 100);
         }
         QVERIFY2(following, Where(window_));
+        // On a busy machine the move may have begun at one of the nudges, so
+        // the spot that stays under the pointer is taken once the window has
+        // caught up with it.
+        QPoint settled;
+        QVERIFY(QTest::qWaitFor([&] {
+            const QPoint before = ServerPosition(window_);
+            QTest::qWait(30);
+            settled = ServerPosition(window_);
+            return settled == before;
+        }, 3000));
+        const QPoint grabbed = pointer - settled;
+        QVERIFY2((grabbed - grip).manhattanLength() <= 24, Where(window_));
         QVERIFY(MovePointer(startedAt + by));
-        const QPoint serverExpected = serverStart + by;
+        const QPoint serverExpected = startedAt + by - grabbed;
         QTRY_VERIFY2((ServerPosition(window_) - serverExpected).manhattanLength() <= 2, Where(window_));
         QVERIFY(Xdo({QStringLiteral("mouseup"), QStringLiteral("1")}));
-        const QPoint expected = start + by;
+        const QPoint expected = start + (serverExpected - serverStart);
         QTRY_VERIFY2((window_.pos() - expected).manhattanLength() <= 2, Where(window_));
     }
 
