@@ -515,18 +515,30 @@ double LookUp(std::string_view query)
     return MillisecondsSince(start);
 }
 
+struct Opening {
+    double painted;   // from the window's creation to the end of its last paint
+    double idle;      // to the event loop's first idle moment, first-use work included
+};
+
+// Shows the window and times its opening from `start`, taken before the
+// window was made.
+Opening Open(TLexmoorFrm& frm, Clock::time_point start)
+{
+    application->paintsOf = &frm;
+    frm.show();
+    Settle();
+    const double idle = MillisecondsSince(start);
+    application->paintsOf = nullptr;
+    return {std::chrono::duration<double, std::milli>(application->lastPaint - start).count(), idle};
+}
+
 // The child's side: prints, in milliseconds, the window's opening until the
 // end of its last paint, until the event loop is idle, and the four lookups.
 int FirstSearchChild()
 {
     const auto start = Clock::now();
     TLexmoorFrm frm;
-    application->paintsOf = &frm;
-    frm.show();
-    Settle();
-    const double idle = MillisecondsSince(start);
-    application->paintsOf = nullptr;
-    const double painted = std::chrono::duration<double, std::milli>(application->lastPaint - start).count();
+    const auto [painted, idle] = Open(frm, start);
     Window controls = FindControls(frm);
     window = &controls;
 
@@ -655,12 +667,7 @@ int main(int argc, char** argv)
 
     auto start = Clock::now();
     TLexmoorFrm frm;
-    application->paintsOf = &frm;
-    frm.show();
-    Settle();
-    const double idle = MillisecondsSince(start);
-    application->paintsOf = nullptr;
-    const double opening = std::chrono::duration<double, std::milli>(application->lastPaint - start).count();
+    const auto [opening, idle] = Open(frm, start);
     Window controls = FindControls(frm);
     window = &controls;
 

@@ -250,7 +250,7 @@ QItemSelectionModel::SelectionFlags SortedListBox::selectionCommand(const QModel
     if (!index.isValid())
         return QItemSelectionModel::NoUpdate;
     QItemSelectionModel::SelectionFlags command = QListView::selectionCommand(index, event);
-    if (index.isValid() && (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)))
+    if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
         command = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
     return command;
 }

@@ -16,8 +16,6 @@
 #include "window/MainText.h"
 #include "window/SearchIndex.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>

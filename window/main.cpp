@@ -13,8 +13,8 @@ int main(int argc, char** argv)
     // No display name: Qt would append it to every window title, and the
     // boxes are titled "Donate" and "About" alone.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/lexmoor.png")));
-    // Typed first letters in a drop-down list form one prefix until a pause of
-    // half a second.
+    // Typed first letters in the result list form one prefix until a pause
+    // of half a second, as they do in the drop-down lists.
     QApplication::setKeyboardInputInterval(500);
     platform::IgnoreFileSizeSignal();
     platform::InstallFontSubstitutes();
