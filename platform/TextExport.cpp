@@ -173,20 +173,29 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// The most symbolic links the system follows in one path.
+constexpr int kMaxLinks = 40;
+
 // The file that path names once every symbolic link on the way is followed,
-// so that the link itself stays a link. A chain too long or circular is left
-// for the open to report.
-std::string LinkTarget(std::string path)
+// so that the link itself stays a link. A chain longer than the system
+// follows is refused as the system refuses it: replacing the link where our
+// own walk stopped would write to a file that the path does not name.
+std::string LinkTarget(const std::string& path)
 {
-    for (int hop = 0; hop < 40; ++hop) {
+    struct stat state {};
+    if (::stat(path.c_str(), &state) != 0 && errno == ELOOP)
+        ThrowCreateError(path, ELOOP);
+    std::string target = path;
+    for (int hop = 0;; ++hop) {
         char buffer[PATH_MAX];
-        const ssize_t length = ::readlink(path.c_str(), buffer, sizeof buffer);
+        const ssize_t length = ::readlink(target.c_str(), buffer, sizeof buffer);
         if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer)
-            break;
+            return target;
+        if (hop == kMaxLinks)
+            ThrowCreateError(path, ELOOP);
         const std::string link(buffer, static_cast<std::size_t>(length));
-        path = link.front() == '/' ? link : FolderOf(path) + link;
+        target = link.front() == '/' ? link : FolderOf(target) + link;
     }
-    return path;
 }
 
 bool WriteAll(int fd, const std::string& text)

@@ -153,6 +153,8 @@ private slots:
     void failedWriteKeepsEarlierFile();
     void linkFollowedAndKept_data();
     void linkFollowedAndKept();
+    void linkChain_data();
+    void linkChain();
     void permissionBits_data();
     void permissionBits();
     void pathNotUtf8_data();
@@ -340,6 +342,53 @@ void TestTextExport::linkFollowedAndKept()
     QCOMPARE(ReadAll(real), QByteArray("new\r\n"));
     QCOMPARE(FolderEntries(dir.filePath(QStringLiteral("store")).toStdString()),
              std::set<std::string>{QFileInfo(real).fileName().toStdString()});
+}
+
+void TestTextExport::linkChain_data()
+{
+    // out.txt -> link1 -> ... -> link<n-1> -> real.txt: n links in all.
+    QTest::addColumn<int>("links");
+    QTest::addColumn<bool>("circular");   // the last link points back at out.txt
+    QTest::addColumn<QString>("failure");
+    // The error box adds the full stop.
+    const QString tooMany = QStringLiteral("Cannot create file \"%1\". Too many levels of symbolic links");
+    QTest::newRow("one link") << 1 << false << QString();
+    QTest::newRow("as many links as the system follows") << 40 << false << QString();
+    QTest::newRow("one link more than the system follows") << 41 << false << tooMany;
+    QTest::newRow("far too many links") << 60 << false << tooMany;
+    QTest::newRow("circle of two") << 2 << true << tooMany;
+}
+
+void TestTextExport::linkChain()
+{
+    QFETCH(int, links);
+    QFETCH(bool, circular);
+    QFETCH(QString, failure);
+    QTemporaryDir dir;
+    const auto name = [&](int i) { return i == 0 ? QStringLiteral("out.txt") : QStringLiteral("link%1").arg(i); };
+    for (int i = 0; i < links; ++i) {
+        const QString next = i + 1 < links ? name(i + 1) : circular ? name(0) : QStringLiteral("real.txt");
+        QCOMPARE(::symlink(next.toLocal8Bit().constData(), dir.filePath(name(i)).toLocal8Bit().constData()), 0);
+    }
+    const QString real = dir.filePath(QStringLiteral("real.txt"));
+    if (!circular)
+        WriteAll(real, QByteArray("earlier\r\n"));
+    const std::set<std::string> before = FolderEntries(dir.path().toStdString());
+    const QString path = dir.filePath(name(0));
+
+    const QString result = FailureOf(Items({"new"}), path);
+    if (failure.isEmpty()) {
+        QCOMPARE(result, QStringLiteral("<no failure>"));
+        QCOMPARE(ReadAll(real), QByteArray("new\r\n"));
+    } else {
+        QCOMPARE(result, failure.arg(path));
+        if (!circular)
+            QCOMPARE(ReadAll(real), QByteArray("earlier\r\n"));
+    }
+    // Every link is still the link it was, and nothing was left beside them.
+    QCOMPARE(FolderEntries(dir.path().toStdString()), before);
+    for (int i = 0; i < links; ++i)
+        QVERIFY2(QFileInfo(dir.filePath(name(i))).isSymLink(), qPrintable(name(i)));
 }
 
 void TestTextExport::permissionBits_data()
