@@ -48,8 +48,9 @@ QString CaptionOf(QWidget* widget)
 }
 
 // What an accelerator does, at once: a label moves the focus to its buddy
-// and nothing more; a button takes the focus and is clicked, so a check box
-// toggles and a radio button is selected, each raising its click.
+// and nothing more; a check box or radio button takes the focus and is
+// clicked, so it toggles or is selected, raising its click; a push button is
+// only pressed, and the focus stays where the user is typing.
 void Accelerate(QWidget* target)
 {
     if (auto* label = qobject_cast<QLabel*>(target)) {
@@ -61,7 +62,7 @@ void Accelerate(QWidget* target)
     if (auto* button = qobject_cast<QAbstractButton*>(target)) {
         if (!button->isEnabled())
             return;
-        if (button->focusPolicy() != Qt::NoFocus)
+        if (!qobject_cast<QPushButton*>(button) && button->focusPolicy() != Qt::NoFocus)
             button->setFocus(Qt::ShortcutFocusReason);
         button->click();
     }

@@ -642,11 +642,11 @@ void TestControls::accelerators_data()
     QTest::newRow("S on a button") << "search" << int(Qt::Key_S) << plain << "find" << 0 << false << "exact" << "word";
     QTest::newRow("S typed in the box") << "find" << int(Qt::Key_S) << plain << "find" << 0 << false << "exact" << "words";
     QTest::newRow("Alt+Shift+E from the box") << "find" << int(Qt::Key_E) << int(Qt::AltModifier | Qt::ShiftModifier) << "results" << 0 << false << "exact" << "word";
-    QTest::newRow("Shift+C on a button") << "automatic" << int(Qt::Key_C) << int(Qt::ShiftModifier) << "search" << 1 << false << "exact" << "word";
+    QTest::newRow("Shift+C on a check box presses the button") << "automatic" << int(Qt::Key_C) << int(Qt::ShiftModifier) << "automatic" << 1 << false << "exact" << "word";
     QTest::newRow("Alt+E from the box") << "find" << int(Qt::Key_E) << alt << "results" << 0 << false << "exact" << "word";
     QTest::newRow("E on a check box") << "automatic" << int(Qt::Key_E) << plain << "results" << 0 << false << "exact" << "word";
-    QTest::newRow("Alt+C presses the button") << "find" << int(Qt::Key_C) << alt << "search" << 1 << false << "exact" << "word";
-    QTest::newRow("C on a radio button") << "exact" << int(Qt::Key_C) << plain << "search" << 1 << false << "exact" << "word";
+    QTest::newRow("Alt+C presses the button, the focus stays") << "find" << int(Qt::Key_C) << alt << "find" << 1 << false << "exact" << "word";
+    QTest::newRow("C on a radio button presses the button") << "exact" << int(Qt::Key_C) << plain << "exact" << 1 << false << "exact" << "word";
     QTest::newRow("Alt+O ticks") << "find" << int(Qt::Key_O) << alt << "automatic" << 0 << true << "exact" << "word";
     QTest::newRow("O on a button ticks") << "search" << int(Qt::Key_O) << plain << "automatic" << 0 << true << "exact" << "word";
     QTest::newRow("Alt+D selects Related") << "find" << int(Qt::Key_D) << alt << "related" << 0 << false << "related" << "word";

@@ -178,10 +178,20 @@ private slots:
 
     void altCPressesSearch()
     {
-        controls->Find->SetText("zeal");
+        // Twice, as a reader searches, reads, and types on.
+        controls->Find->setFocus();
+        QTest::keyClicks(controls->Find, "cat");
         QTest::keyClick(controls->Find, 'C', Qt::AltModifier);
-        QTRY_VERIFY(controls->KIL->Count() > 0);
-        QCOMPARE(controls->KIL->Item(0), std::string("zeal"));
+        QCOMPARE(controls->KIL->Item(0), std::string("cat"));
+        QCOMPARE(FocusName(), QStringLiteral("Find"));
+        // The typing goes on in the box; no letter reaches a control.
+        QTest::keyClicks(QApplication::focusWidget(), "alog");
+        QCOMPARE(controls->Find->Text(), std::string("catalog"));
+        QVERIFY(!controls->ASearch->isChecked());
+        QCOMPARE(controls->KIL->Item(0), std::string("cat"));
+        QTest::keyClick(QApplication::focusWidget(), 'C', Qt::AltModifier);
+        QCOMPARE(controls->KIL->Item(0), std::string("catalog"));
+        QCOMPARE(FocusName(), QStringLiteral("Find"));
     }
 
     void countKeepsRightEdge()
