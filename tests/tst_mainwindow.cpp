@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QStyleOptionButton>
 
 class TstMainWindow final : public WindowTest {
     Q_OBJECT
@@ -192,6 +193,48 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), 'C', Qt::AltModifier);
         QCOMPARE(controls->KIL->Item(0), std::string("catalog"));
         QCOMPARE(FocusName(), QStringLiteral("Find"));
+    }
+
+    void methodControlsStandOnTheirColour_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"m1", "m2", "m3", "ASearch", "chkWP"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void methodControlsStandOnTheirColour()
+    {
+        QFETCH(QString, name);
+        auto* button = window->findChild<QAbstractButton*>(name);
+        QVERIFY(button);
+        const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect mark = button->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, button);
+        const QRect room = button->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, button);
+        const QRect caption = button->fontMetrics()
+                                  .boundingRect(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                                                button->text())
+                                  .adjusted(-1, -1, 1, 1);
+        // The window as it is on the screen, the control in its place.
+        const QImage shot = window->grab().toImage();
+        const QColor wanted(255, 250, 249);
+        int wrong = 0;
+        QPoint first;
+        for (int y = 0; y < button->height(); ++y) {
+            for (int x = 0; x < button->width(); ++x) {
+                const QPoint at(x, y);
+                if (mark.adjusted(-1, -1, 1, 1).contains(at) || caption.contains(at))
+                    continue;
+                if (shot.pixelColor(button->geometry().topLeft() + at) != wanted && wrong++ == 0)
+                    first = at;
+            }
+        }
+        QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 pixels not 255,250,249, the first at %2,%3: %4")
+                                            .arg(wrong).arg(first.x()).arg(first.y())
+                                            .arg(shot.pixelColor(button->geometry().topLeft() + first).name())));
     }
 
     void countKeepsRightEdge()
