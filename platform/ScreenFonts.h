@@ -7,10 +7,16 @@ namespace platform {
 
 // "Default" plus each reported family (at most 31 characters), a name equal
 // to the one appended last (ignoring case) standing once, all sorted with the
-// locale's case-insensitive order.
-QStringList BuildScreenFontList(const QStringList& reportedFamilies);
+// locale's case-insensitive order. A provided face (one the program draws
+// with a substitute) stands once among them unless the system reports it.
+QStringList BuildScreenFontList(const QStringList& reportedFamilies, const QStringList& providedFaces = {});
 
-// The system's families under their own names, built on first use.
+// The faces the program provides through its substitutes: those of which
+// at least one substitute is among the installed families.
+QStringList ProvidedFaces(const QStringList& installedFamilies);
+
+// The system's families under their own names, and the provided faces,
+// built on first use.
 const QStringList& ScreenFontList();
 
 }  // namespace platform

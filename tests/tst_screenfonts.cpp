@@ -11,6 +11,8 @@ private slots:
     void repeatAfterOthersStays();
     void arialFoundInOtherCapitals_data();
     void arialFoundInOtherCapitals();
+    void providedFaces_data();
+    void providedFaces();
     void systemListIsCachedAndClean();
 };
 
@@ -77,6 +79,33 @@ void TestScreenFonts::arialFoundInOtherCapitals()
         QVERIFY(index >= 0);
         QCOMPARE(box.ItemText(index), found);
     }
+}
+
+void TestScreenFonts::providedFaces_data()
+{
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QStringList>("expected");   // the whole font list
+    QTest::newRow("no substitute installed") << QStringList{"DejaVu Sans", "DejaVu Serif"}
+                                             << QStringList{"Default", "DejaVu Sans", "DejaVu Serif"};
+    QTest::newRow("the set-up's fonts")
+        << QStringList{"Liberation Sans", "Comic Neue", "DejaVu Sans"}
+        << QStringList{"Arial", "Comic Neue", "Comic Sans MS", "Default", "DejaVu Sans", "Liberation Sans",
+                       "MS Sans Serif"};
+    QTest::newRow("a later substitute, other capitals")
+        << QStringList{"freesans"} << QStringList{"Arial", "Default", "freesans", "MS Sans Serif"};
+    QTest::newRow("only for MS Sans Serif")
+        << QStringList{"Microsoft Sans Serif"} << QStringList{"Default", "Microsoft Sans Serif", "MS Sans Serif"};
+    // A face the system has itself stands once, under the system's spelling.
+    QTest::newRow("real Arial installed too")
+        << QStringList{"ARIAL", "Liberation Sans"}
+        << QStringList{"ARIAL", "Default", "Liberation Sans", "MS Sans Serif"};
+}
+
+void TestScreenFonts::providedFaces()
+{
+    QFETCH(QStringList, installed);
+    QFETCH(QStringList, expected);
+    QCOMPARE(platform::BuildScreenFontList(installed, platform::ProvidedFaces(installed)), expected);
 }
 
 void TestScreenFonts::systemListIsCachedAndClean()
