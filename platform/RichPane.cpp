@@ -22,6 +22,29 @@ namespace {
 const QString kDefaultFace = QStringLiteral("Arial");
 constexpr double kDefaultPoints = 10;
 
+// Puts both scroll bars back where they stood when it was made. Moving the
+// widget's cursor scrolls it into view, and only the user's own moves of
+// the caret may move what the reader sees.
+class KeepView final {
+public:
+    explicit KeepView(QAbstractScrollArea& area)
+        : area_(area), left_(area.horizontalScrollBar()->value()), top_(area.verticalScrollBar()->value())
+    {
+    }
+    ~KeepView()
+    {
+        area_.horizontalScrollBar()->setValue(left_);
+        area_.verticalScrollBar()->setValue(top_);
+    }
+    KeepView(const KeepView&) = delete;
+    KeepView& operator=(const KeepView&) = delete;
+
+private:
+    QAbstractScrollArea& area_;
+    int left_;
+    int top_;
+};
+
 }  // namespace
 
 RichPane::RichPane(QWidget* parent)
@@ -416,17 +439,20 @@ void RichPane::Flush()
 void RichPane::PushSelection()
 {
     pushPending_ = false;
-    const FlagScope scope(pushing_);
     QTextCursor shown = selection_;
     if (!hasFocus())
         shown.clearSelection();
     // The program's selections (the formatting step ends at the last sense
     // number) must not scroll the reader away from the definition's start:
     // the view stays where it was, at the top for a newly shown text.
-    const int top = newText_ ? 0 : verticalScrollBar()->value();
+    if (newText_) {
+        horizontalScrollBar()->setValue(0);
+        verticalScrollBar()->setValue(0);
+    }
     newText_ = false;
+    const KeepView view(*this);
+    const FlagScope scope(pushing_);
     setTextCursor(shown);
-    verticalScrollBar()->setValue(top);
 }
 
 void RichPane::TakeWidgetSelection()
@@ -459,8 +485,12 @@ bool RichPane::viewportEvent(QEvent* event)
     return QTextEdit::viewportEvent(event);
 }
 
+// Gaining or losing the focus leaves the view alone: a click gives the focus
+// before the press arrives, and a jump then would put the caret on whatever
+// line the jump brought under the pointer.
 void RichPane::focusInEvent(QFocusEvent* event)
 {
+    const KeepView view(*this);
     const FlagScope scope(pushing_);
     QTextEdit::focusInEvent(event);
     setTextCursor(selection_);
@@ -468,6 +498,7 @@ void RichPane::focusInEvent(QFocusEvent* event)
 
 void RichPane::focusOutEvent(QFocusEvent* event)
 {
+    const KeepView view(*this);
     const FlagScope scope(pushing_);
     QTextEdit::focusOutEvent(event);
     QTextCursor shown = selection_;

@@ -38,6 +38,32 @@ void Select(RichPane& pane, int start, int length)
     pane.SetSelLength(length);
 }
 
+// "line 0" to "line <count - 1>", far taller than a small pane.
+std::string NumberedLines(int count)
+{
+    std::string lines;
+    for (int i = 0; i < count; ++i)
+        lines += "line " + std::to_string(i) + "\r";
+    return lines;
+}
+
+// A pane below a line edit that can take the focus from it, shown and
+// asked to become the active window.
+struct PaneWindow {
+    explicit PaneWindow(QSize size)
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(other);
+        layout->addWidget(pane);
+        window.resize(size);
+        window.show();
+        window.activateWindow();
+    }
+    QWidget window;
+    QLineEdit* other = new QLineEdit(&window);
+    RichPane* pane = new RichPane(&window);
+};
+
 int CountPixels(const QImage& image, const QColor& colour)
 {
     int count = 0;
@@ -75,6 +101,8 @@ private slots:
     void noMouseDownFromTheScrollBar();
     void selectionShownOnlyWithFocus();
     void programSelectionKeepsTheView();
+    void focusKeepsTheView_data();
+    void focusKeepsTheView();
     void userSelectionIsThePanesSelection();
     void tagStartsAtZero();
 };
@@ -484,16 +512,10 @@ void RichPaneTest::noMouseDownFromTheScrollBar()
 
 void RichPaneTest::selectionShownOnlyWithFocus()
 {
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* other = new QLineEdit(&window);
-    auto* pane = new RichPane(&window);
-    layout->addWidget(other);
-    layout->addWidget(pane);
-    window.resize(300, 300);
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    PaneWindow shown(QSize(300, 300));
+    QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+    QLineEdit* other = shown.other;
+    RichPane* pane = shown.pane;
     other->setFocus();
     pane->SetLines("alpha beta gamma");
     Select(*pane, 0, 10);
@@ -524,9 +546,7 @@ void RichPaneTest::programSelectionKeepsTheView()
     pane.resize(200, 100);
     pane.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pane));
-    std::string many;
-    for (int i = 0; i < 80; ++i)
-        many += "line " + std::to_string(i) + "\r";
+    const std::string many = NumberedLines(80);
     pane.SetLines(many);
     QCoreApplication::processEvents();
     QCOMPARE(pane.verticalScrollBar()->value(), 0);
@@ -545,6 +565,58 @@ void RichPaneTest::programSelectionKeepsTheView()
     pane.SetLines(many);
     QCoreApplication::processEvents();
     QCOMPARE(pane.verticalScrollBar()->value(), 0);
+}
+
+void RichPaneTest::focusKeepsTheView_data()
+{
+    QTest::addColumn<int>("selectedLine");   // where the program left the selection
+    QTest::addColumn<bool>("scrolledToEnd"); // where the reader has scrolled
+    QTest::addColumn<bool>("byClick");       // focus in by a click, else by Tab
+
+    // The formatting step leaves its selection at the last sense number.
+    QTest::newRow("tab in, selection below the view") << 79 << false << false;
+    QTest::newRow("tab in, selection above the view") << 0 << true << false;
+    QTest::newRow("click in, selection below the view") << 79 << false << true;
+    QTest::newRow("click in, selection above the view") << 0 << true << true;
+}
+
+void RichPaneTest::focusKeepsTheView()
+{
+    QFETCH(int, selectedLine);
+    QFETCH(bool, scrolledToEnd);
+    QFETCH(bool, byClick);
+
+    PaneWindow shown(QSize(240, 200));
+    QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+    QLineEdit* other = shown.other;
+    RichPane* pane = shown.pane;
+    other->setFocus();
+    pane->SetLines(NumberedLines(80));
+    Select(*pane, static_cast<int>(pane->Text().find("line " + std::to_string(selectedLine) + "\r")), 7);
+    QCoreApplication::processEvents();
+    QScrollBar* bar = pane->verticalScrollBar();
+    if (scrolledToEnd)
+        bar->setValue(bar->maximum());
+    const int top = bar->value();
+
+    // A line in the middle of what the reader sees.
+    const QTextCursor middle = pane->cursorForPosition(pane->viewport()->rect().center());
+    const int clicked = middle.position();
+    const QPoint point = pane->viewport()->mapTo(&shown.window, pane->cursorRect(middle).center());
+    for (int round = 0; round < 2; ++round) {
+        if (byClick) {
+            QTest::mouseClick(shown.window.windowHandle(), Qt::LeftButton, {}, point);
+            QCOMPARE(pane->textCursor().position(), clicked);
+        } else {
+            pane->setFocus(Qt::TabFocusReason);
+        }
+        QVERIFY(pane->hasFocus());
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->value(), top);
+        other->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->value(), top);
+    }
 }
 
 void RichPaneTest::userSelectionIsThePanesSelection()
