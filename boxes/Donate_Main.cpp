@@ -6,10 +6,8 @@
 #include "platform/Shell.h"
 #include "ui_frmDonate.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QScreen>
 
 TfrmDonate::TfrmDonate(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -48,20 +46,9 @@ void TfrmDonate::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    // Centred over the main window every time it is shown; on the screen
-    // when there is none. The outer frame is what is centred, also once the
-    // window manager has put its frame round the box.
-    auto* centring = findChild<boxes::FrameCentring*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!centring) {
-        centring = new boxes::FrameCentring(this, [this] {
-            if (const QWidget* owner = parentWidget())
-                return owner->window()->frameGeometry();
-            if (const QScreen* screen = QGuiApplication::primaryScreen())
-                return screen->availableGeometry();
-            return QRect();
-        });
-    }
-    centring->Centre();
+    // Centred over the main window every time it is shown, by the outer
+    // frame that the window manager puts round it.
+    boxes::CentreOverOwner(*this);
 }
 
 void TfrmDonate::keyPressEvent(QKeyEvent* event)

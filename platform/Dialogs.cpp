@@ -1,16 +1,40 @@
 #include "platform/Dialogs.h"
 
+#include "platform/FrameExtents.h"
+
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
+#include <QShowEvent>
 
 namespace platform {
 namespace {
 
-// Parentless, so that Qt centres the box on the screen; exec() makes it
-// application-modal and runs its own event loop until OK.
+// A message box whose outer frame, the window manager's included, stands at
+// the centre of the screen.
+class CentredBox final : public QMessageBox {
+public:
+    CentredBox(Icon icon, const QString& text) : QMessageBox(icon, kApplicationTitle, text, Ok) {}
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        // The box takes its final size here, so it is placed after that
+        // and before it is mapped.
+        QMessageBox::showEvent(event);
+        if (event->spontaneous())
+            return;
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            CentreOuterFrame(*this, screen->geometry());
+    }
+};
+
+// Parentless; exec() makes it application-modal and runs its own event loop
+// until OK.
 void RunBox(QMessageBox::Icon icon, const QString& text) noexcept
 {
     try {
-        QMessageBox box(icon, kApplicationTitle, text, QMessageBox::Ok);
+        CentredBox box(icon, text);
         box.setTextFormat(Qt::PlainText);
         box.setWindowModality(Qt::ApplicationModal);
         box.exec();

@@ -1,0 +1,203 @@
+#include "platform/FrameExtents.h"
+
+#include "platform/Dialogs.h"
+
+#include <QGuiApplication>
+#include <QMargins>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+QPoint CentredIn(const QRect& area, QSize size)
+{
+    // Integer division truncates towards zero, as the half-pixel rule wants
+    // for boxes larger than the area too.
+    const int left = area.left() + (area.width() - size.width()) / 2;
+    const int top = area.top() + (area.height() - size.height()) / 2;
+    return {std::max(0, left), std::max(0, top)};
+}
+
+namespace {
+
+// How long a window manager may take to announce a frame: asked before the
+// window is mapped, and after the map when it gave no answer before. One
+// that answers does so within milliseconds; the waits only bound one that
+// never does.
+constexpr auto kAnswerWait = std::chrono::milliseconds(200);
+constexpr auto kFramingWait = std::chrono::milliseconds(500);
+constexpr auto kPollEvery = std::chrono::milliseconds(2);
+
+using Clock = std::chrono::steady_clock;
+
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <class T>
+using Reply = std::unique_ptr<T, FreeReply>;
+
+// The X server's connection, or none away from X.
+xcb_connection_t* Connection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* x, const char* name)
+{
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        x, xcb_intern_atom(x, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// The 32-bit items of a window property; none when it is unset or of
+// another type.
+std::vector<std::uint32_t> Items(xcb_connection_t* x, xcb_window_t window, xcb_atom_t property,
+                                 xcb_atom_t type, std::uint32_t most)
+{
+    const Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(x, xcb_get_property(x, 0, window, property, type, 0, most), nullptr));
+    if (!reply || reply->type != type || reply->format != 32)
+        return {};
+    const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return {items, items + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+xcb_window_t Root(xcb_connection_t* x, xcb_window_t window)
+{
+    const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x, xcb_query_tree(x, window), nullptr));
+    return tree ? tree->root : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+// A window manager runs when the root names a check window that names
+// itself (a name left behind by a manager that has gone does not), and it
+// answers frame requests when it lists them among what it supports.
+bool AnswersFrameRequests(xcb_connection_t* x, xcb_window_t root, xcb_atom_t request)
+{
+    const xcb_atom_t check = Atom(x, "_NET_SUPPORTING_WM_CHECK");
+    const std::vector<std::uint32_t> named = Items(x, root, check, XCB_ATOM_WINDOW, 1);
+    if (named.size() != 1 || Items(x, named[0], check, XCB_ATOM_WINDOW, 1) != named)
+        return false;
+    const std::vector<std::uint32_t> supported =
+        Items(x, root, Atom(x, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
+    return std::find(supported.begin(), supported.end(), request) != supported.end();
+}
+
+// The frame extents that the window manager has set on the window, waited
+// for until the deadline. Asked of the server directly: the answer is a
+// property, so no event of the window manager's has to arrive.
+std::optional<QMargins> AnnouncedFrame(xcb_connection_t* x, xcb_window_t window, Clock::time_point deadline)
+{
+    const xcb_atom_t extents = Atom(x, "_NET_FRAME_EXTENTS");
+    for (;;) {
+        const std::vector<std::uint32_t> frame = Items(x, window, extents, XCB_ATOM_CARDINAL, 4);
+        if (frame.size() == 4)   // left, right, top, bottom
+            return QMargins(static_cast<int>(frame[0]), static_cast<int>(frame[2]),
+                            static_cast<int>(frame[1]), static_cast<int>(frame[3]));
+        if (Clock::now() >= deadline)
+            return std::nullopt;
+        std::this_thread::sleep_for(kPollEvery);
+    }
+}
+
+// The frame that the window manager will put round a window not yet mapped:
+// none without a window manager, nothing when it does not answer in time.
+std::optional<QMargins> AskFrame(xcb_connection_t* x, xcb_window_t window)
+{
+    const xcb_window_t root = Root(x, window);
+    const xcb_atom_t request = Atom(x, "_NET_REQUEST_FRAME_EXTENTS");
+    if (root == XCB_WINDOW_NONE || !AnswersFrameRequests(x, root, request))
+        return QMargins();
+
+    // The frame of an earlier showing may be out of date: only the answer
+    // to this request counts, and after the map only the frame of this one.
+    xcb_delete_property(x, window, Atom(x, "_NET_FRAME_EXTENTS"));
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = request;
+    xcb_send_event(x, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(x);
+    return AnnouncedFrame(x, window, Clock::now() + kAnswerWait);
+}
+
+// Where the window's client area stands on the screen.
+QPoint ClientOrigin(xcb_connection_t* x, xcb_window_t window)
+{
+    const Reply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
+        x, xcb_translate_coordinates(x, window, Root(x, window), 0, 0), nullptr));
+    return at ? QPoint(at->dst_x, at->dst_y) : QPoint();
+}
+
+// Whether the window's client area stands at `at`, waited for until the
+// deadline: a manager may shift a window for a moment while it puts it into
+// its frame, but one that a user has moved does not come back.
+bool StandsAt(xcb_connection_t* x, xcb_window_t window, QPoint at, Clock::time_point deadline)
+{
+    for (;;) {
+        if (ClientOrigin(x, window) == at)
+            return true;
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(kPollEvery);
+    }
+}
+
+// The client rectangle whose outer frame, grown by `frame`, is centred on
+// `area`. The client area is what is placed, not the frame: where it lands
+// then does not depend on the frame that Qt supposes before the window
+// manager has drawn one.
+QRect ClientCentred(const QRect& area, QSize client, const QMargins& frame)
+{
+    const QPoint outer = CentredIn(area, client.grownBy(frame));
+    return {outer + QPoint(frame.left(), frame.top()), client};
+}
+
+}  // namespace
+
+void CentreOuterFrame(QWidget& window, const QRect& area)
+{
+    xcb_connection_t* x = Connection();
+    if (!x || !window.isWindow()) {
+        // No window manager to ask: the frame is whatever the platform says.
+        window.move(CentredIn(area, window.frameGeometry().size()));
+        return;
+    }
+    const auto id = static_cast<xcb_window_t>(window.winId());   // creates the X window if need be
+    const std::optional<QMargins> frame = AskFrame(x, id);
+    const QRect placed = ClientCentred(area, window.size(), frame.value_or(QMargins()));
+    window.setGeometry(placed);
+    if (frame)
+        return;
+
+    // A manager that answers no request for a window it has not framed yet
+    // still announces the frame once it has framed it. The box is set right
+    // then, once, and only if nothing has moved it meanwhile.
+    QTimer::singleShot(0, &window, Guard([x, id, area, placed, box = QPointer<QWidget>(&window)] {
+        if (!box || !box->isVisible())
+            return;
+        const auto deadline = Clock::now() + kFramingWait;
+        const std::optional<QMargins> framed = AnnouncedFrame(x, id, deadline);
+        if (framed && !framed->isNull() && StandsAt(x, id, placed.topLeft(), deadline))
+            box->setGeometry(ClientCentred(area, placed.size(), *framed));
+    }));
+}
+
+}  // namespace platform
