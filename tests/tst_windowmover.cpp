@@ -1,9 +1,9 @@
 // The window drag under a real X server, driven by real pointer events from
 // xdotool, with no window manager (we follow the pointer ourselves) and under
-// openbox (the window manager carries out the move and takes the release).
-// Skipped elsewhere; run it with
+// a real one (it carries out the move and takes the release). Skipped
+// elsewhere; run it with
 //   xvfb-run -a env QT_QPA_PLATFORM=xcb tests/tst_windowmover
-//   QT_QPA_PLATFORM=xcb bash tests/run_under_openbox.sh tests/tst_windowmover
+//   QT_QPA_PLATFORM=xcb bash tests/run_under_wm.sh openbox tests/tst_windowmover
 #include "boxes/Lexmoor_About.h"
 #include "window/Lexmoor_Main.h"
 #include "platform/Shell.h"
@@ -76,7 +76,23 @@ QPoint ServerPosition(const QWidget& window)
 
 QByteArray Where(const QWidget& window)
 {
-    return QStringLiteral("window at %1,%2").arg(window.x()).arg(window.y()).toLatin1();
+    const QPoint server = ServerPosition(window);
+    return QStringLiteral("window at %1,%2, on the server at %3,%4")
+        .arg(window.x()).arg(window.y()).arg(server.x()).arg(server.y()).toLatin1();
+}
+
+// A window manager may frame a window only after it shows, and take the
+// frame away again when it reads that the window wants none: the window
+// jumps by a title bar. Waits until the server has it where the program
+// does, twice in a row.
+bool Placed(const QWidget& window)
+{
+    return QTest::qWaitFor([&] {
+        if (ServerPosition(window) != window.pos())
+            return false;
+        QTest::qWait(50);
+        return ServerPosition(window) == window.pos();
+    }, 5000);
 }
 
 // One window under test and the requests its drag pieces make.
@@ -98,6 +114,7 @@ public:
     // by `by`, then lets the button go.
     void Drag(QPoint grip, QPoint by)
     {
+        QVERIFY2(Placed(window_), Where(window_));
         const QPoint start = window_.pos();
         QVERIFY(PointerTo(start + grip));
         QVERIFY(Xdo({QStringLiteral("mousedown"), QStringLiteral("1")}));
@@ -133,7 +150,9 @@ public:
         QVERIFY2((grabbed - grip).manhattanLength() <= 24, Where(window_));
         QVERIFY(MovePointer(startedAt + by));
         const QPoint serverExpected = startedAt + by - grabbed;
-        QTRY_VERIFY2((ServerPosition(window_) - serverExpected).manhattanLength() <= 2, Where(window_));
+        QTRY_VERIFY2((ServerPosition(window_) - serverExpected).manhattanLength() <= 2,
+                     Where(window_) + ", not at " + QByteArray::number(serverExpected.x()) + ',' +
+                         QByteArray::number(serverExpected.y()));
         QVERIFY(Xdo({QStringLiteral("mouseup"), QStringLiteral("1")}));
         const QPoint expected = start + (serverExpected - serverStart);
         QTRY_VERIFY2((window_.pos() - expected).manhattanLength() <= 2, Where(window_));
@@ -143,9 +162,14 @@ public:
     // checks that the window stays where it is.
     void PassOver(QPoint grip)
     {
+        QVERIFY2(Placed(window_), Where(window_));
         const QPoint dropped = window_.pos();
         const QPoint serverDropped = ServerPosition(window_);
         const auto stayed = [&] { return ServerPosition(window_) == serverDropped; };
+        const auto went = [&] {
+            return "the window went with the pointer from " + QByteArray::number(serverDropped.x()) + ',' +
+                   QByteArray::number(serverDropped.y()) + ": " + Where(window_);
+        };
         // Further movements go towards the middle, staying on the window.
         const QPoint inward(grip.x() < window_.width() / 2 ? 1 : -1, grip.y() < window_.height() / 2 ? 1 : -1);
         // Right after a window manager's move the first movement may still
@@ -153,14 +177,14 @@ public:
         bool seen = false;
         for (int step = 0; step < 10 && !seen; ++step) {
             seen = PointerTo(dropped + grip + QPoint(step % 2, (step / 2) % 2));
-            QVERIFY2(stayed(), "the window went with the pointer");
+            QVERIFY2(stayed(), went());
         }
         QVERIFY2(seen, "the drag piece never saw the pointer pass");
         // A move wrongly started by that pass would take the window along now.
         for (int step = 1; step <= 3; ++step)
             QVERIFY(MovePointer(dropped + grip + inward * (20 * step)));
         const bool moved = QTest::qWaitFor([&] { return !stayed(); }, 300);
-        QVERIFY2(!moved, "the window went with the pointer");
+        QVERIFY2(!moved, went());
         QCOMPARE(window_.pos(), dropped);
     }
 

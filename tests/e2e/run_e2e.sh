@@ -2,38 +2,37 @@
 # Installs the program from a build folder, starts it under a virtual X
 # server with a scratch HOME, and drives it as a user would: a search, the
 # hidden export, the about and donation boxes, the close picture, and in a
-# second run the system's close command. With "openbox" the run happens under
-# that window manager, which frames the donation box, takes the focus clicks
-# and sends the close command.
+# second run the system's close command. With a window manager named, the run
+# happens under it (tests/run_under_wm.sh starts it), which frames the
+# donation box, takes the focus clicks and sends the close command.
 #
-# usage: run_e2e.sh BUILD_DIR EXPECTED_EXPORT_PROGRAM [openbox]
-# Exit 0 on success, 77 when xvfb-run, xdotool, xprop, xwininfo (or openbox) is
-# missing, 1 on failure.
+# usage: run_e2e.sh BUILD_DIR EXPECTED_EXPORT_PROGRAM [openbox|xfwm4|metacity|fluxbox]
+# Exit 0 on success, 77 when Xvfb, xdotool, xprop, xwininfo (or the window
+# manager) is missing, 1 on failure.
 set -uo pipefail
 
 readonly QUERY=house
 readonly WAIT_SECONDS=20
 
-if (($# < 2 || $# > 3)) || { (($# == 3)) && [[ $3 != openbox ]]; }; then
-    echo "usage: $0 BUILD_DIR EXPECTED_EXPORT_PROGRAM [openbox]" >&2
+if (($# < 2 || $# > 3)) || { (($# == 3)) && [[ ! $3 =~ ^(openbox|xfwm4|metacity|fluxbox)$ ]]; }; then
+    echo "usage: $0 BUILD_DIR EXPECTED_EXPORT_PROGRAM [openbox|xfwm4|metacity|fluxbox]" >&2
     exit 2
 fi
 
-for tool in xvfb-run xdotool xprop xwininfo; do
+for tool in xdotool xprop xwininfo; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIP: $tool is not installed (tools/setup.sh installs it)"
         exit 77
     fi
 done
 
-# Everything below needs a display: run it again inside xvfb-run, or inside
-# xvfb-run with openbox managing the windows.
+# Everything below needs a display: run it again on a virtual X server of its
+# own, with that window manager managing the windows or with none.
 if [[ -z ${LEXMOOR_E2E_DISPLAY_READY:-} ]]; then
     if (($# == 3)); then
-        LEXMOOR_E2E_DISPLAY_READY=1 exec bash "$(dirname "$0")/../run_under_openbox.sh" bash "$0" "$@"
+        LEXMOOR_E2E_DISPLAY_READY=1 exec bash "$(dirname "$0")/../run_under_wm.sh" "$3" bash "$0" "$@"
     fi
-    LEXMOOR_E2E_DISPLAY_READY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-        bash "$0" "$@"
+    LEXMOOR_E2E_DISPLAY_READY=1 exec bash "$(dirname "$0")/../run_on_xvfb.sh" bash "$0" "$@"
 fi
 
 build_dir=$1
@@ -206,8 +205,10 @@ click_in "$main" 719 15   # the close picture
 wait_for_end "the close picture was clicked"
 
 # ---- the system's close command ----
-# Under a window manager its close key sends the window the close request;
-# with none, the window is destroyed from outside.
+# Under a window manager its close key sends the window the close request:
+# Alt+F4 in the packaged settings of all four (openbox's rc.xml, xfwm4's
+# xfconf shortcuts, metacity's gsettings, fluxbox's keys). With none, the
+# window is destroyed from outside.
 start_program
 if [[ -n $window_manager ]]; then
     xdotool key --clearmodifiers alt+F4 || fail "cannot press Alt+F4"
