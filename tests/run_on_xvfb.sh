@@ -3,7 +3,9 @@
 # Xvfb picks the free display number itself (-displayfd) and says it once it
 # accepts connections. xvfb-run -a guesses the number from the lock files
 # instead; when many start at once it gives up after ten taken numbers and
-# runs the command on a display that is not its own.
+# runs the command on a display that is not its own. The server does not
+# reset when its last client leaves (-noreset): a client that connects while
+# it resets, such as a window manager right after a probe, is turned away.
 #
 # usage: run_on_xvfb.sh COMMAND [ARGUMENTS...]
 # Exits with the command's status; 77 (skip) when Xvfb, xauth or mcookie is
@@ -47,7 +49,7 @@ fail() {
 export XAUTHORITY=$tmp/Xauthority
 cookie=$(mcookie)
 xauth -q -f "$XAUTHORITY" add :0 . "$cookie" 2>"$tmp/xvfb.log" || fail "cannot write $XAUTHORITY"
-Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 1280x1024x24 -nolisten tcp \
+Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 1280x1024x24 -nolisten tcp -noreset \
     3>"$tmp/display" >>"$tmp/xvfb.log" 2>&1 &
 xvfb_pid=$!
 deadline=$((SECONDS + XVFB_WAIT_SECONDS))

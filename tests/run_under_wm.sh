@@ -109,7 +109,7 @@ xfwm4)
     ;;
 metacity)
     # Settings from the memory backend hold the schemas' defaults.
-    wm_command=(metacity --sm-disable --no-composite)
+    wm_command=(metacity --sm-disable --compositor=none)
     ;;
 fluxbox)
     # Fluxbox copies its packaged files into the scratch ~/.fluxbox.
