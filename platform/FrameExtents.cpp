@@ -43,6 +43,8 @@ constexpr auto kPollEvery = std::chrono::milliseconds(2);
 
 using Clock = std::chrono::steady_clock;
 
+constexpr xcb_window_t kNoWindow = XCB_WINDOW_NONE;
+
 struct FreeReply {
     void operator()(void* reply) const { std::free(reply); }
 };
@@ -81,21 +83,22 @@ std::vector<std::uint32_t> Items(xcb_connection_t* x, xcb_window_t window, xcb_a
 xcb_window_t Root(xcb_connection_t* x, xcb_window_t window)
 {
     const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x, xcb_query_tree(x, window), nullptr));
-    return tree ? tree->root : xcb_window_t{XCB_WINDOW_NONE};
+    return tree ? tree->root : kNoWindow;
 }
 
-// A window manager runs when the root names a check window that names
-// itself (a name left behind by a manager that has gone does not), and it
-// answers frame requests when it lists them among what it supports.
-bool AnswersFrameRequests(xcb_connection_t* x, xcb_window_t root, xcb_atom_t request)
+// The check window of the window manager that runs, when it says it answers
+// frame requests: the root names a check window that names itself (a name
+// left behind by a manager that has gone does not), and the manager lists
+// the request among what it supports.
+xcb_window_t FrameAnsweringManager(xcb_connection_t* x, xcb_window_t root, xcb_atom_t request)
 {
     const xcb_atom_t check = Atom(x, "_NET_SUPPORTING_WM_CHECK");
     const std::vector<std::uint32_t> named = Items(x, root, check, XCB_ATOM_WINDOW, 1);
     if (named.size() != 1 || Items(x, named[0], check, XCB_ATOM_WINDOW, 1) != named)
-        return false;
+        return kNoWindow;
     const std::vector<std::uint32_t> supported =
         Items(x, root, Atom(x, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
-    return std::find(supported.begin(), supported.end(), request) != supported.end();
+    return std::find(supported.begin(), supported.end(), request) != supported.end() ? named[0] : kNoWindow;
 }
 
 // The frame extents that the window manager has set on the window, waited
@@ -119,9 +122,14 @@ std::optional<QMargins> AnnouncedFrame(xcb_connection_t* x, xcb_window_t window,
 // none without a window manager, nothing when it does not answer in time.
 std::optional<QMargins> AskFrame(xcb_connection_t* x, xcb_window_t window)
 {
+    // Some managers list the request but answer it only for windows they
+    // have framed already; once one has kept silent it is not waited for
+    // again, and its frame is learnt after the map.
+    static xcb_window_t silentManager = kNoWindow;
     const xcb_window_t root = Root(x, window);
     const xcb_atom_t request = Atom(x, "_NET_REQUEST_FRAME_EXTENTS");
-    if (root == XCB_WINDOW_NONE || !AnswersFrameRequests(x, root, request))
+    const xcb_window_t manager = root == kNoWindow ? kNoWindow : FrameAnsweringManager(x, root, request);
+    if (manager == kNoWindow)
         return QMargins();
 
     // The frame of an earlier showing may be out of date: only the answer
@@ -135,7 +143,12 @@ std::optional<QMargins> AskFrame(xcb_connection_t* x, xcb_window_t window)
     xcb_send_event(x, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(x);
-    return AnnouncedFrame(x, window, Clock::now() + kAnswerWait);
+    if (manager == silentManager)
+        return std::nullopt;
+    const std::optional<QMargins> frame = AnnouncedFrame(x, window, Clock::now() + kAnswerWait);
+    if (!frame)
+        silentManager = manager;
+    return frame;
 }
 
 // Where the window's client area stands on the screen.
