@@ -86,19 +86,24 @@ xcb_window_t Root(xcb_connection_t* x, xcb_window_t window)
     return tree ? tree->root : kNoWindow;
 }
 
-// The check window of the window manager that runs, when it says it answers
-// frame requests: the root names a check window that names itself (a name
-// left behind by a manager that has gone does not), and the manager lists
-// the request among what it supports.
-xcb_window_t FrameAnsweringManager(xcb_connection_t* x, xcb_window_t root, xcb_atom_t request)
+// The check window of the window manager that runs: the root names a check
+// window that names itself (a name left behind by a manager that has gone
+// does not).
+xcb_window_t RunningManager(xcb_connection_t* x, xcb_window_t root)
 {
     const xcb_atom_t check = Atom(x, "_NET_SUPPORTING_WM_CHECK");
     const std::vector<std::uint32_t> named = Items(x, root, check, XCB_ATOM_WINDOW, 1);
     if (named.size() != 1 || Items(x, named[0], check, XCB_ATOM_WINDOW, 1) != named)
         return kNoWindow;
+    return named[0];
+}
+
+// Whether the window manager lists the frame request among what it supports.
+bool ListsRequest(xcb_connection_t* x, xcb_window_t root, xcb_atom_t request)
+{
     const std::vector<std::uint32_t> supported =
         Items(x, root, Atom(x, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
-    return std::find(supported.begin(), supported.end(), request) != supported.end() ? named[0] : kNoWindow;
+    return std::find(supported.begin(), supported.end(), request) != supported.end();
 }
 
 // The frame extents that the window manager has set on the window, waited
@@ -118,9 +123,16 @@ std::optional<QMargins> AnnouncedFrame(xcb_connection_t* x, xcb_window_t window,
     }
 }
 
+// What a window manager said, before the map, of the frame it will put
+// round a window.
+struct FrameAnswer {
+    bool managed = false;             // a window manager frames the window
+    std::optional<QMargins> frame;    // none when it kept silent
+};
+
 // The frame that the window manager will put round a window not yet mapped:
 // none without a window manager, nothing when it does not answer in time.
-std::optional<QMargins> AskFrame(xcb_connection_t* x, xcb_window_t window)
+FrameAnswer AskFrame(xcb_connection_t* x, xcb_window_t window)
 {
     // Some managers list the request but answer it only for windows they
     // have framed already; once one has kept silent it is not waited for
@@ -128,13 +140,19 @@ std::optional<QMargins> AskFrame(xcb_connection_t* x, xcb_window_t window)
     static xcb_window_t silentManager = kNoWindow;
     const xcb_window_t root = Root(x, window);
     const xcb_atom_t request = Atom(x, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_window_t manager = root == kNoWindow ? kNoWindow : FrameAnsweringManager(x, root, request);
+    const xcb_window_t manager = root == kNoWindow ? kNoWindow : RunningManager(x, root);
     if (manager == kNoWindow)
-        return QMargins();
+        return {false, QMargins()};
 
     // The frame of an earlier showing may be out of date: only the answer
     // to this request counts, and after the map only the frame of this one.
     xcb_delete_property(x, window, Atom(x, "_NET_FRAME_EXTENTS"));
+    // One that does not list the request is not asked: its frame is learnt
+    // after the map.
+    if (!ListsRequest(x, root, request)) {
+        xcb_flush(x);
+        return {true, std::nullopt};
+    }
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
@@ -144,11 +162,28 @@ std::optional<QMargins> AskFrame(xcb_connection_t* x, xcb_window_t window)
                    reinterpret_cast<const char*>(&message));
     xcb_flush(x);
     if (manager == silentManager)
-        return std::nullopt;
+        return {true, std::nullopt};
     const std::optional<QMargins> frame = AnnouncedFrame(x, window, Clock::now() + kAnswerWait);
     if (!frame)
         silentManager = manager;
-    return frame;
+    return {true, frame};
+}
+
+// Whether the window manager has framed the window and shows it, waited for
+// until the deadline: only then is the frame it announces the one it drew.
+bool Shown(xcb_connection_t* x, xcb_window_t window, Clock::time_point deadline)
+{
+    for (;;) {
+        const Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, window), nullptr));
+        if (!attributes)
+            return false;
+        if (attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+            return true;
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(kPollEvery);
+    }
 }
 
 // Where the window's client area stands on the screen.
@@ -194,21 +229,26 @@ void CentreOuterFrame(QWidget& window, const QRect& area)
         return;
     }
     const auto id = static_cast<xcb_window_t>(window.winId());   // creates the X window if need be
-    const std::optional<QMargins> frame = AskFrame(x, id);
-    const QRect placed = ClientCentred(area, window.size(), frame.value_or(QMargins()));
+    const FrameAnswer answer = AskFrame(x, id);
+    const QMargins used = answer.frame.value_or(QMargins());
+    const QRect placed = ClientCentred(area, window.size(), used);
     window.setGeometry(placed);
-    if (frame)
+    if (!answer.managed)
         return;
 
-    // A manager that answers no request for a window it has not framed yet
-    // still announces the frame once it has framed it. The box is set right
-    // then, once, and only if nothing has moved it meanwhile.
-    QTimer::singleShot(0, &window, Guard([x, id, area, placed, box = QPointer<QWidget>(&window)] {
+    // Not every manager knows its frame before the map: one answers the
+    // request only for windows it has framed already, another answers it
+    // with no frame at all. The frame it announces once it shows the window
+    // is the one it drew; where that differs, the box is set right once,
+    // and only while it still stands where it was put.
+    QTimer::singleShot(0, &window, Guard([x, id, area, placed, used, box = QPointer<QWidget>(&window)] {
         if (!box || !box->isVisible())
             return;
         const auto deadline = Clock::now() + kFramingWait;
+        if (!Shown(x, id, deadline))
+            return;
         const std::optional<QMargins> framed = AnnouncedFrame(x, id, deadline);
-        if (framed && !framed->isNull() && StandsAt(x, id, placed.topLeft(), deadline))
+        if (framed && *framed != used && StandsAt(x, id, placed.topLeft(), deadline))
             box->setGeometry(ClientCentred(area, placed.size(), *framed));
     }));
 }
