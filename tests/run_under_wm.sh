@@ -140,8 +140,6 @@ supporting_wm_check() {
 wait_until "_NET_SUPPORTING_WM_CHECK" supporting_wm_check
 
 probe=lexmoor-probe-$$
-xmessage -name "$probe" -geometry +300+300 "$probe" >/dev/null 2>&1 &
-probe_pid=$!
 probe_window() { xdotool search --classname "^$probe\$" 2>/dev/null | head -n 1; }
 managed_probe() {
     local id
@@ -150,7 +148,22 @@ managed_probe() {
         xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -qiE "[#,] $(printf '0x%x' "$id")(,|\$)"
 }
 no_probe_window() { [[ -z $(probe_window) ]]; }
-wait_until "managed probe window" managed_probe
+# A probe mapped in the moment between the manager's naming itself and its
+# taking over new windows can stay unmanaged: after a few seconds a new
+# probe is shown, until the wait runs out.
+managed_probe_shown() {
+    local tries
+    stop "$probe_pid" "the probe window"
+    xmessage -name "$probe" -geometry +300+300 "$probe" >/dev/null 2>&1 &
+    probe_pid=$!
+    for ((tries = 0; tries < 60; ++tries)); do
+        managed_probe && return 0
+        kill -0 "$wm_pid" 2>/dev/null || return 1
+        sleep 0.05
+    done
+    return 1
+}
+wait_until "managed probe window" managed_probe_shown
 stop "$probe_pid" "the probe window"
 probe_pid=
 wait_until "end of the probe window" no_probe_window
