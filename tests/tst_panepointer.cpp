@@ -4,6 +4,7 @@
 // the text under the pointer. Skipped elsewhere; run it with
 //   xvfb-run -a env QT_QPA_PLATFORM=xcb tests/tst_panepointer
 //   QT_QPA_PLATFORM=xcb bash tests/run_under_wm.sh openbox tests/tst_panepointer
+#include "Step.h"
 #include "WindowFixture.h"
 
 #include <QGuiApplication>
@@ -43,14 +44,6 @@ QPoint Centre(const QWidget& widget)
 }
 
 }  // namespace
-
-// The helpers report failures through QVERIFY; stop the test at the first.
-#define STEP(call)                       \
-    do {                                 \
-        call;                            \
-        if (QTest::currentTestFailed())  \
-            return;                      \
-    } while (false)
 
 class TestPanePointer final : public WindowTest {
     Q_OBJECT

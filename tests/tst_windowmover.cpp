@@ -4,6 +4,7 @@
 // elsewhere; run it with
 //   xvfb-run -a env QT_QPA_PLATFORM=xcb tests/tst_windowmover
 //   QT_QPA_PLATFORM=xcb bash tests/run_under_wm.sh openbox tests/tst_windowmover
+#include "Step.h"
 #include "boxes/Lexmoor_About.h"
 #include "window/Lexmoor_Main.h"
 #include "platform/Shell.h"
@@ -196,14 +197,6 @@ private:
 };
 
 }  // namespace
-
-// The helpers report failures through QVERIFY; stop the test at the first.
-#define STEP(call)                       \
-    do {                                 \
-        call;                            \
-        if (QTest::currentTestFailed())  \
-            return;                      \
-    } while (false)
 
 class TestWindowMover final : public QObject {
     Q_OBJECT
