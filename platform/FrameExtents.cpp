@@ -34,14 +34,26 @@ QPoint CentredIn(const QRect& area, QSize size)
 namespace {
 
 // How long a window manager may take to announce a frame: asked before the
-// window is mapped, and after the map when it gave no answer before. One
-// that answers does so within milliseconds; the waits only bound one that
-// never does.
+// window is mapped, and once it shows the window. One that answers does so
+// within milliseconds; the waits only bound one that never does.
 constexpr auto kAnswerWait = std::chrono::milliseconds(200);
 constexpr auto kFramingWait = std::chrono::milliseconds(500);
 constexpr auto kPollEvery = std::chrono::milliseconds(2);
 
 using Clock = std::chrono::steady_clock;
+
+// Asks the server until `done` holds or the deadline passes; whether it held.
+template <class Test>
+bool PollUntil(Clock::time_point deadline, Test done)
+{
+    for (;;) {
+        if (done())
+            return true;
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(kPollEvery);
+    }
+}
 
 constexpr xcb_window_t kNoWindow = XCB_WINDOW_NONE;
 
@@ -112,15 +124,15 @@ bool ListsRequest(xcb_connection_t* x, xcb_window_t root, xcb_atom_t request)
 std::optional<QMargins> AnnouncedFrame(xcb_connection_t* x, xcb_window_t window, Clock::time_point deadline)
 {
     const xcb_atom_t extents = Atom(x, "_NET_FRAME_EXTENTS");
-    for (;;) {
-        const std::vector<std::uint32_t> frame = Items(x, window, extents, XCB_ATOM_CARDINAL, 4);
-        if (frame.size() == 4)   // left, right, top, bottom
-            return QMargins(static_cast<int>(frame[0]), static_cast<int>(frame[2]),
-                            static_cast<int>(frame[1]), static_cast<int>(frame[3]));
-        if (Clock::now() >= deadline)
-            return std::nullopt;
-        std::this_thread::sleep_for(kPollEvery);
-    }
+    std::vector<std::uint32_t> frame;
+    if (!PollUntil(deadline, [&] {
+            frame = Items(x, window, extents, XCB_ATOM_CARDINAL, 4);
+            return frame.size() == 4;
+        }))
+        return std::nullopt;
+    // left, right, top, bottom
+    return QMargins(static_cast<int>(frame[0]), static_cast<int>(frame[2]), static_cast<int>(frame[1]),
+                    static_cast<int>(frame[3]));
 }
 
 // What a window manager said, before the map, of the frame it will put
@@ -173,17 +185,11 @@ FrameAnswer AskFrame(xcb_connection_t* x, xcb_window_t window)
 // until the deadline: only then is the frame it announces the one it drew.
 bool Shown(xcb_connection_t* x, xcb_window_t window, Clock::time_point deadline)
 {
-    for (;;) {
+    return PollUntil(deadline, [&] {
         const Reply<xcb_get_window_attributes_reply_t> attributes(
             xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, window), nullptr));
-        if (!attributes)
-            return false;
-        if (attributes->map_state == XCB_MAP_STATE_VIEWABLE)
-            return true;
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(kPollEvery);
-    }
+        return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    });
 }
 
 // Where the window's client area stands on the screen.
@@ -199,13 +205,7 @@ QPoint ClientOrigin(xcb_connection_t* x, xcb_window_t window)
 // its frame, but one that a user has moved does not come back.
 bool StandsAt(xcb_connection_t* x, xcb_window_t window, QPoint at, Clock::time_point deadline)
 {
-    for (;;) {
-        if (ClientOrigin(x, window) == at)
-            return true;
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(kPollEvery);
-    }
+    return PollUntil(deadline, [&] { return ClientOrigin(x, window) == at; });
 }
 
 // The client rectangle whose outer frame, grown by `frame`, is centred on
@@ -237,8 +237,8 @@ void CentreOuterFrame(QWidget& window, const QRect& area)
         return;
 
     // Not every manager knows its frame before the map: one answers the
-    // request only for windows it has framed already, another answers it
-    // with no frame at all. The frame it announces once it shows the window
+    // request only for windows it has framed already, another does not take
+    // the request at all. The frame it announces once it shows the window
     // is the one it drew; where that differs, the box is set right once,
     // and only while it still stands where it was put.
     QTimer::singleShot(0, &window, Guard([x, id, area, placed, used, box = QPointer<QWidget>(&window)] {

@@ -3,6 +3,7 @@
 // and the main window destroyed from outside. Skipped away from a real X server; run it with
 //   xvfb-run -a env QT_QPA_PLATFORM=xcb tests/tst_desktop
 //   QT_QPA_PLATFORM=xcb bash tests/run_under_wm.sh openbox tests/tst_desktop
+#include "DesktopTest.h"
 #include "boxes/Donate_Main.h"
 #include "boxes/Lexmoor_About.h"
 #include "platform/Dialogs.h"
@@ -72,11 +73,6 @@ QRect OuterFrame(const QWidget& window)
 QString Show(const QRect& r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
-bool Xdo(const QStringList& arguments)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
 }
 
 // Drags a window by its title bar with the real pointer, from `grip` by `by`.

@@ -4,7 +4,7 @@
 // the text under the pointer. Skipped elsewhere; run it with
 //   xvfb-run -a env QT_QPA_PLATFORM=xcb tests/tst_panepointer
 //   QT_QPA_PLATFORM=xcb bash tests/run_under_wm.sh openbox tests/tst_panepointer
-#include "Step.h"
+#include "DesktopTest.h"
 #include "WindowFixture.h"
 
 #include <QGuiApplication>
@@ -18,11 +18,6 @@
 #include <string>
 
 namespace {
-
-bool Xdo(const QStringList& arguments)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
 
 // `count` presses of `button` at a point of the screen; two in a row make a
 // double-click.

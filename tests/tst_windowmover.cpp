@@ -4,7 +4,7 @@
 // elsewhere; run it with
 //   xvfb-run -a env QT_QPA_PLATFORM=xcb tests/tst_windowmover
 //   QT_QPA_PLATFORM=xcb bash tests/run_under_wm.sh openbox tests/tst_windowmover
-#include "Step.h"
+#include "DesktopTest.h"
 #include "boxes/Lexmoor_About.h"
 #include "window/Lexmoor_Main.h"
 #include "platform/Shell.h"
@@ -45,11 +45,6 @@ struct Frameless {
     platform::WindowMover* mover = new platform::WindowMover(&window);
     Strip* strip = new Strip(&window, *mover);
 };
-
-bool Xdo(const QStringList& arguments)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
 
 bool MovePointer(QPoint global)
 {
