@@ -5,8 +5,9 @@
 #
 # usage: run_under_wm.sh openbox|xfwm4|metacity|fluxbox COMMAND [ARGUMENTS...]
 # Exits with the command's status; 77 (skip) when Xvfb, the window manager or
-# a tool this needs is missing; 1 when the window manager does not
-# come up or ends during the run (its log goes to stderr).
+# a tool this needs is missing; 1 when the window manager does not come up,
+# manages a window before the command starts (each is named), or ends during
+# the run (its log goes to stderr).
 set -uo pipefail
 
 readonly WM_WAIT_SECONDS=20
@@ -20,7 +21,7 @@ wm=$1
 shift
 
 # xmessage maps the probe window that shows the window manager has taken over.
-tools=("$wm" xprop xdotool xmessage)
+tools=("$wm" xprop xwininfo xdotool xmessage)
 [[ $wm == xfwm4 ]] && tools+=(dbus-daemon dbus-send)   # xfwm4 reads its settings through xfconf
 for tool in "${tools[@]}"; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -112,7 +113,14 @@ metacity)
     wm_command=(metacity --sm-disable --compositor=none)
     ;;
 fluxbox)
-    # Fluxbox copies its packaged files into the scratch ~/.fluxbox.
+    # Fluxbox copies its packaged files into the scratch ~/.fluxbox, all but
+    # those already there. Debian's style asks for a full-screen wallpaper,
+    # which fluxbox hands to fbsetbg at start; with no wallpaper setter
+    # installed, fbsetbg maps an error box in the middle of the screen. An
+    # overlay that unsets the background keeps fbsetbg from being run at all
+    # ("none" would still run it).
+    mkdir -p "$tmp/home/.fluxbox" && printf 'background: unset\n' >"$tmp/home/.fluxbox/overlay" ||
+        fail "cannot write the fluxbox overlay"
     wm_command=(fluxbox)
     ;;
 esac
@@ -139,15 +147,21 @@ supporting_wm_check() {
 }
 wait_until "_NET_SUPPORTING_WM_CHECK" supporting_wm_check
 
+# The windows the manager manages, as hexadecimal ids, one a line.
+client_list() {
+    xprop -root _NET_CLIENT_LIST 2>/dev/null | sed -n 's/.*window id # //p' | tr ',' '\n' | tr -d ' ' |
+        grep -iE '^0x[0-9a-f]+$'
+}
 probe=lexmoor-probe-$$
+probe_id=
 probe_window() { xdotool search --classname "^$probe\$" 2>/dev/null | head -n 1; }
 managed_probe() {
     local id
     id=$(probe_window)
     [[ -n $id ]] && xprop -id "$id" WM_STATE 2>/dev/null | grep -q 'window state: Normal' &&
-        xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -qiE "[#,] $(printf '0x%x' "$id")(,|\$)"
+        client_list | grep -qix "$(printf '0x%x' "$id")" && probe_id=$(printf '0x%x' "$id")
 }
-no_probe_window() { [[ -z $(probe_window) ]]; }
+no_probe_window() { [[ -z $(probe_window) ]] && ! client_list | grep -qix "$probe_id"; }
 # A probe mapped in the moment between the manager's naming itself and its
 # taking over new windows can stay unmanaged: after a few seconds a new
 # probe is shown, until the wait runs out.
@@ -167,6 +181,29 @@ wait_until "managed probe window" managed_probe_shown
 stop "$probe_pid" "the probe window"
 probe_pid=
 wait_until "end of the probe window" no_probe_window
+
+# A window that the desktop's start-up left on the screen (a helper's error
+# box, say) would decide a test: windows snap to its edges, a drag may start
+# on it, a box may be placed round it. The command gets a screen on which the
+# manager manages no window, or it does not run.
+describe_window() {
+    local title class geometry
+    title=$(xprop -id "$1" _NET_WM_NAME WM_NAME 2>/dev/null | sed -n 's/^[A-Z_]*([A-Z_0-9]*) = //p' | head -n 1)
+    class=$(xprop -id "$1" WM_CLASS 2>/dev/null | sed -n 's/^WM_CLASS([A-Z_0-9]*) = //p')
+    geometry=$(xwininfo -id "$1" 2>/dev/null | awk '
+        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
+        END { if (w != "") printf "%sx%s+%s+%s", w, h, x, y }')
+    echo "  window $1: title ${title:-(none)}, class ${class:-(none)}, geometry ${geometry:-(unknown)}"
+}
+strays=$(client_list)
+if [[ -n $strays ]]; then
+    echo "$wm manages windows before the command starts:" >&2
+    for id in $strays; do
+        describe_window "$id" >&2
+    done
+    fail "the screen is not empty; the command was not run"
+fi
 
 LEXMOOR_WINDOW_MANAGER=$wm "$@"
 status=$?
