@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMargins>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -202,20 +203,46 @@ QPoint ClientOrigin(xcb_connection_t* x, xcb_window_t window)
 
 // Whether the window's client area stands at `at`, waited for until the
 // deadline: a manager may shift a window for a moment while it puts it into
-// its frame, but one that a user has moved does not come back.
+// its frame, but one that a user has moved does not come back. A pixel off
+// is still where it was put: on a scaled screen Qt rounds a logical position
+// to the server's pixels.
 bool StandsAt(xcb_connection_t* x, xcb_window_t window, QPoint at, Clock::time_point deadline)
 {
-    return PollUntil(deadline, [&] { return ClientOrigin(x, window) == at; });
+    return PollUntil(deadline, [&] {
+        const QPoint off = ClientOrigin(x, window) - at;
+        return std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
+    });
 }
 
-// The client rectangle whose outer frame, grown by `frame`, is centred on
-// `area`. The client area is what is placed, not the frame: where it lands
-// then does not depend on the frame that Qt supposes before the window
-// manager has drawn one.
-QRect ClientCentred(const QRect& area, QSize client, const QMargins& frame)
+// Between Qt's logical pixels and the X server's, on the window's screen.
+// Qt keeps a screen's origin where the server has it and scales distances
+// from there; the window manager counts its frame in the server's pixels.
+struct ServerPixels {
+    QPointF origin;
+    qreal ratio = 1.0;
+
+    explicit ServerPixels(const QWidget& window)
+        : origin(window.screen()->geometry().topLeft()), ratio(window.screen()->devicePixelRatio())
+    {
+    }
+    QPointF FromLogical(QPointF at) const { return origin + (at - origin) * ratio; }
+    QPointF ToLogical(QPointF at) const { return origin + (at - origin) / ratio; }
+    QSize FromLogical(QSize size) const { return (QSizeF(size) * ratio).toSize(); }
+    QPoint FromLogical(QPoint at) const { return FromLogical(QPointF(at)).toPoint(); }
+};
+
+// The client rectangle, in Qt's logical pixels, whose outer frame, grown by
+// `frame` (the server's pixels), is centred on `area`. The centring is done
+// in the server's pixels, where the frame and the half-pixel rule are exact.
+// The client area is what is placed, not the frame: where it lands then
+// does not depend on the frame that Qt supposes before the window manager
+// has drawn one.
+QRect ClientCentred(const ServerPixels& server, const QRect& area, QSize client, const QMargins& frame)
 {
-    const QPoint outer = CentredIn(area, client.grownBy(frame));
-    return {outer + QPoint(frame.left(), frame.top()), client};
+    const QRect serverArea(server.FromLogical(area.topLeft()), server.FromLogical(area.size()));
+    const QPoint outer = CentredIn(serverArea, server.FromLogical(client).grownBy(frame));
+    const QPointF at = server.ToLogical(QPointF(outer + QPoint(frame.left(), frame.top())));
+    return {at.toPoint(), client};
 }
 
 }  // namespace
@@ -229,9 +256,10 @@ void CentreOuterFrame(QWidget& window, const QRect& area)
         return;
     }
     const auto id = static_cast<xcb_window_t>(window.winId());   // creates the X window if need be
+    const ServerPixels server(window);
     const FrameAnswer answer = AskFrame(x, id);
     const QMargins used = answer.frame.value_or(QMargins());
-    const QRect placed = ClientCentred(area, window.size(), used);
+    const QRect placed = ClientCentred(server, area, window.size(), used);
     window.setGeometry(placed);
     if (!answer.managed)
         return;
@@ -241,15 +269,15 @@ void CentreOuterFrame(QWidget& window, const QRect& area)
     // the request at all. The frame it announces once it shows the window
     // is the one it drew; where that differs, the box is set right once,
     // and only while it still stands where it was put.
-    QTimer::singleShot(0, &window, Guard([x, id, area, placed, used, box = QPointer<QWidget>(&window)] {
+    QTimer::singleShot(0, &window, Guard([x, id, server, area, placed, used, box = QPointer<QWidget>(&window)] {
         if (!box || !box->isVisible())
             return;
         const auto deadline = Clock::now() + kFramingWait;
         if (!Shown(x, id, deadline))
             return;
         const std::optional<QMargins> framed = AnnouncedFrame(x, id, deadline);
-        if (framed && *framed != used && StandsAt(x, id, placed.topLeft(), deadline))
-            box->setGeometry(ClientCentred(area, placed.size(), *framed));
+        if (framed && *framed != used && StandsAt(x, id, server.FromLogical(placed.topLeft()), deadline))
+            box->setGeometry(ClientCentred(server, area, placed.size(), *framed));
     }));
 }
 

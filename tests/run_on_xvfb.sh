@@ -8,6 +8,10 @@
 # it resets, such as a window manager right after a probe, is turned away.
 #
 # usage: run_on_xvfb.sh COMMAND [ARGUMENTS...]
+# LEXMOOR_XVFB_SCREEN sets the screen's size and depth (1280x1024x24 unless
+# it says otherwise), e.g. a larger one for a program scaled up.
+# LEXMOOR_XFT_DPI sets the X resource Xft.dpi, as a desktop's settings do for
+# a dense screen: Qt scales its windows by it.
 # Exits with the command's status; 77 (skip) when Xvfb, xauth or mcookie is
 # missing, 1 when the server does not start.
 set -uo pipefail
@@ -49,7 +53,7 @@ fail() {
 export XAUTHORITY=$tmp/Xauthority
 cookie=$(mcookie)
 xauth -q -f "$XAUTHORITY" add :0 . "$cookie" 2>"$tmp/xvfb.log" || fail "cannot write $XAUTHORITY"
-Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 1280x1024x24 -nolisten tcp -noreset \
+Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 "${LEXMOOR_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset \
     3>"$tmp/display" >>"$tmp/xvfb.log" 2>&1 &
 xvfb_pid=$!
 deadline=$((SECONDS + XVFB_WAIT_SECONDS))
@@ -60,6 +64,10 @@ until grep -q '^[0-9][0-9]*$' "$tmp/display" 2>/dev/null; do
 done
 export DISPLAY=:$(<"$tmp/display")
 xauth -q add "$DISPLAY" . "$cookie" 2>>"$tmp/xvfb.log" || fail "cannot add the cookie for $DISPLAY"
+if [[ -n ${LEXMOOR_XFT_DPI:-} ]]; then
+    xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$LEXMOOR_XFT_DPI"$'\n' \
+        2>>"$tmp/xvfb.log" || fail "cannot set Xft.dpi"
+fi
 
 "$@"
 status=$?
