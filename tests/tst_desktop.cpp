@@ -4,8 +4,8 @@
 //   xvfb-run -a env QT_QPA_PLATFORM=xcb tests/tst_desktop
 //   QT_QPA_PLATFORM=xcb bash tests/run_under_wm.sh openbox tests/tst_desktop
 // and on a display scaled up, as a user with a dense screen runs it:
-//   export LEXMOOR_XVFB_SCREEN=1920x1440x24 QT_SCALE_FACTOR=2 QT_QPA_PLATFORM=xcb
-//   bash tests/run_under_wm.sh openbox tests/tst_desktop
+//   env LEXMOOR_XVFB_SCREEN=1920x1440x24 QT_SCALE_FACTOR=2 QT_QPA_PLATFORM=xcb
+//       bash tests/run_under_wm.sh openbox tests/tst_desktop
 // Everything measured is in the server's pixels, as xwininfo and xprop say
 // them, never in Qt's logical ones.
 #include "DesktopTest.h"
