@@ -201,6 +201,20 @@ QPoint ClientOrigin(xcb_connection_t* x, xcb_window_t window)
     return at ? QPoint(at->dst_x, at->dst_y) : QPoint();
 }
 
+// The size of the window's client area in the server's pixels, once it is
+// shown: what Qt made of its logical size, or what the window manager made
+// of that. (Scaled by a fraction, Qt asks for sizes in steps of two pixels,
+// and a manager that keeps to the steps makes an odd height one pixel
+// taller.)
+std::optional<QSize> ClientSize(xcb_connection_t* x, xcb_window_t window)
+{
+    const Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr));
+    if (!geometry)
+        return std::nullopt;
+    return QSize(geometry->width, geometry->height);
+}
+
 // Whether the window's client area stands at `at`, waited for until the
 // deadline: a manager may shift a window for a moment while it puts it into
 // its frame, but one that a user has moved does not come back. A pixel off
@@ -221,9 +235,12 @@ struct ServerPixels {
     QPointF origin;
     qreal ratio = 1.0;
 
-    explicit ServerPixels(const QWidget& window)
-        : origin(window.screen()->geometry().topLeft()), ratio(window.screen()->devicePixelRatio())
+    explicit ServerPixels(const QScreen* screen)
     {
+        if (screen) {
+            origin = screen->geometry().topLeft();
+            ratio = screen->devicePixelRatio();
+        }
     }
     QPointF FromLogical(QPointF at) const { return origin + (at - origin) * ratio; }
     QPointF ToLogical(QPointF at) const { return origin + (at - origin) / ratio; }
@@ -231,18 +248,17 @@ struct ServerPixels {
     QPoint FromLogical(QPoint at) const { return FromLogical(QPointF(at)).toPoint(); }
 };
 
-// The client rectangle, in Qt's logical pixels, whose outer frame, grown by
-// `frame` (the server's pixels), is centred on `area`. The centring is done
-// in the server's pixels, where the frame and the half-pixel rule are exact.
-// The client area is what is placed, not the frame: where it lands then
-// does not depend on the frame that Qt supposes before the window manager
-// has drawn one.
-QRect ClientCentred(const ServerPixels& server, const QRect& area, QSize client, const QMargins& frame)
+// Where, in Qt's logical pixels, the client area goes so that the outer
+// frame, the client area of `client` grown by `frame` (both in the server's
+// pixels), is centred on `area`. The centring is done in the server's
+// pixels, where the frame and the half-pixel rule are exact. The client area
+// is what is placed, not the frame: where it lands then does not depend on
+// the frame that Qt supposes before the window manager has drawn one.
+QPoint ClientCentred(const ServerPixels& server, const QRect& area, QSize client, const QMargins& frame)
 {
     const QRect serverArea(server.FromLogical(area.topLeft()), server.FromLogical(area.size()));
-    const QPoint outer = CentredIn(serverArea, server.FromLogical(client).grownBy(frame));
-    const QPointF at = server.ToLogical(QPointF(outer + QPoint(frame.left(), frame.top())));
-    return {at.toPoint(), client};
+    const QPoint outer = CentredIn(serverArea, client.grownBy(frame));
+    return server.ToLogical(QPointF(outer + QPoint(frame.left(), frame.top()))).toPoint();
 }
 
 }  // namespace
@@ -256,10 +272,12 @@ void CentreOuterFrame(QWidget& window, const QRect& area)
         return;
     }
     const auto id = static_cast<xcb_window_t>(window.winId());   // creates the X window if need be
-    const ServerPixels server(window);
+    const ServerPixels server(window.screen());
     const FrameAnswer answer = AskFrame(x, id);
     const QMargins used = answer.frame.value_or(QMargins());
-    const QRect placed = ClientCentred(server, area, window.size(), used);
+    // The server's window may not have its size yet: it takes it when
+    // mapped, from the size Qt has now.
+    const QRect placed(ClientCentred(server, area, server.FromLogical(window.size()), used), window.size());
     window.setGeometry(placed);
     if (!answer.managed)
         return;
@@ -267,17 +285,22 @@ void CentreOuterFrame(QWidget& window, const QRect& area)
     // Not every manager knows its frame before the map: one answers the
     // request only for windows it has framed already, another does not take
     // the request at all. The frame it announces once it shows the window
-    // is the one it drew; where that differs, the box is set right once,
-    // and only while it still stands where it was put.
+    // is the one it drew, round the client area it gave the window; where
+    // they put the box elsewhere, it is set right once, and only while it
+    // still stands where it was put.
     QTimer::singleShot(0, &window, Guard([x, id, server, area, placed, used, box = QPointer<QWidget>(&window)] {
         if (!box || !box->isVisible())
             return;
         const auto deadline = Clock::now() + kFramingWait;
         if (!Shown(x, id, deadline))
             return;
-        const std::optional<QMargins> framed = AnnouncedFrame(x, id, deadline);
-        if (framed && *framed != used && StandsAt(x, id, server.FromLogical(placed.topLeft()), deadline))
-            box->setGeometry(ClientCentred(server, area, placed.size(), *framed));
+        const QMargins framed = AnnouncedFrame(x, id, deadline).value_or(used);
+        const std::optional<QSize> drawn = ClientSize(x, id);
+        if (!drawn)
+            return;
+        const QPoint centred = ClientCentred(server, area, *drawn, framed);
+        if (centred != placed.topLeft() && StandsAt(x, id, server.FromLogical(placed.topLeft()), deadline))
+            box->setGeometry(QRect(centred, placed.size()));
     }));
 }
 
