@@ -156,10 +156,12 @@ probe=lexmoor-probe-$$
 probe_id=
 probe_window() { xdotool search --classname "^$probe\$" 2>/dev/null | head -n 1; }
 managed_probe() {
-    local id
+    local id hex
     id=$(probe_window)
-    [[ -n $id ]] && xprop -id "$id" WM_STATE 2>/dev/null | grep -q 'window state: Normal' &&
-        client_list | grep -qix "$(printf '0x%x' "$id")" && probe_id=$(printf '0x%x' "$id")
+    [[ -n $id ]] || return 1
+    hex=$(printf '0x%x' "$id")
+    xprop -id "$id" WM_STATE 2>/dev/null | grep -q 'window state: Normal' &&
+        client_list | grep -qix "$hex" && probe_id=$hex
 }
 no_probe_window() { [[ -z $(probe_window) ]] && ! client_list | grep -qix "$probe_id"; }
 # A probe mapped in the moment between the manager's naming itself and its
