@@ -70,9 +70,12 @@ void TLexmoorAbout::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    // Centred on the whole desktop, every time it is shown.
+    // Centred on the whole desktop, every time it is shown. The box has no
+    // frame, so its client area is the whole box; Qt's frame position is not
+    // used, since Qt may still suppose a frame that a window manager drew
+    // round an earlier window for a moment.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(boxes::CentredIn(screen->virtualGeometry(), frameGeometry().size()));
+        setGeometry(QRect(boxes::CentredIn(screen->virtualGeometry(), size()), size()));
 }
 
 void TLexmoorAbout::keyPressEvent(QKeyEvent* event)

@@ -8,12 +8,10 @@ namespace boxes {
 
 void CentreOverOwner(QWidget& box)
 {
-    QRect area;
     if (const QWidget* owner = box.parentWidget())
-        area = owner->window()->frameGeometry();
+        platform::CentreOverWindow(box, *owner->window());
     else if (const QScreen* screen = QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    platform::CentreOuterFrame(box, area);
+        platform::CentreOuterFrame(box, screen->availableGeometry());
 }
 
 }  // namespace boxes

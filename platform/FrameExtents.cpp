@@ -1,6 +1,7 @@
 #include "platform/FrameExtents.h"
 
 #include "platform/Dialogs.h"
+#include "platform/XServer.h"
 
 #include <QGuiApplication>
 #include <QMargins>
@@ -13,13 +14,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <optional>
 #include <thread>
-#include <vector>
 
 namespace platform {
 
@@ -56,84 +53,19 @@ bool PollUntil(Clock::time_point deadline, Test done)
     }
 }
 
-constexpr xcb_window_t kNoWindow = XCB_WINDOW_NONE;
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <class T>
-using Reply = std::unique_ptr<T, FreeReply>;
-
-// The X server's connection, or none away from X.
-xcb_connection_t* Connection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t Atom(xcb_connection_t* x, const char* name)
-{
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        x, xcb_intern_atom(x, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-// The 32-bit items of a window property; none when it is unset or of
-// another type.
-std::vector<std::uint32_t> Items(xcb_connection_t* x, xcb_window_t window, xcb_atom_t property,
-                                 xcb_atom_t type, std::uint32_t most)
-{
-    const Reply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(x, xcb_get_property(x, 0, window, property, type, 0, most), nullptr));
-    if (!reply || reply->type != type || reply->format != 32)
-        return {};
-    const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    return {items, items + xcb_get_property_value_length(reply.get()) / 4};
-}
-
-xcb_window_t Root(xcb_connection_t* x, xcb_window_t window)
-{
-    const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x, xcb_query_tree(x, window), nullptr));
-    return tree ? tree->root : kNoWindow;
-}
-
-// The check window of the window manager that runs: the root names a check
-// window that names itself (a name left behind by a manager that has gone
-// does not).
-xcb_window_t RunningManager(xcb_connection_t* x, xcb_window_t root)
-{
-    const xcb_atom_t check = Atom(x, "_NET_SUPPORTING_WM_CHECK");
-    const std::vector<std::uint32_t> named = Items(x, root, check, XCB_ATOM_WINDOW, 1);
-    if (named.size() != 1 || Items(x, named[0], check, XCB_ATOM_WINDOW, 1) != named)
-        return kNoWindow;
-    return named[0];
-}
-
-// Whether the window manager lists the frame request among what it supports.
-bool ListsRequest(xcb_connection_t* x, xcb_window_t root, xcb_atom_t request)
-{
-    const std::vector<std::uint32_t> supported =
-        Items(x, root, Atom(x, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
-    return std::find(supported.begin(), supported.end(), request) != supported.end();
-}
+using namespace x11;
 
 // The frame extents that the window manager has set on the window, waited
 // for until the deadline. Asked of the server directly: the answer is a
 // property, so no event of the window manager's has to arrive.
 std::optional<QMargins> AnnouncedFrame(xcb_connection_t* x, xcb_window_t window, Clock::time_point deadline)
 {
-    const xcb_atom_t extents = Atom(x, "_NET_FRAME_EXTENTS");
-    std::vector<std::uint32_t> frame;
-    if (!PollUntil(deadline, [&] {
-            frame = Items(x, window, extents, XCB_ATOM_CARDINAL, 4);
-            return frame.size() == 4;
-        }))
-        return std::nullopt;
-    // left, right, top, bottom
-    return QMargins(static_cast<int>(frame[0]), static_cast<int>(frame[2]), static_cast<int>(frame[1]),
-                    static_cast<int>(frame[3]));
+    std::optional<QMargins> frame;
+    PollUntil(deadline, [&] {
+        frame = FrameExtents(x, window);
+        return frame.has_value();
+    });
+    return frame;
 }
 
 // What a window manager said, before the map, of the frame it will put
@@ -162,7 +94,7 @@ FrameAnswer AskFrame(xcb_connection_t* x, xcb_window_t window)
     xcb_delete_property(x, window, Atom(x, "_NET_FRAME_EXTENTS"));
     // One that does not list the request is not asked: its frame is learnt
     // after the map.
-    if (!ListsRequest(x, root, request)) {
+    if (!Supports(x, root, request)) {
         xcb_flush(x);
         return {true, std::nullopt};
     }
@@ -193,28 +125,6 @@ bool Shown(xcb_connection_t* x, xcb_window_t window, Clock::time_point deadline)
     });
 }
 
-// Where the window's client area stands on the screen.
-QPoint ClientOrigin(xcb_connection_t* x, xcb_window_t window)
-{
-    const Reply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
-        x, xcb_translate_coordinates(x, window, Root(x, window), 0, 0), nullptr));
-    return at ? QPoint(at->dst_x, at->dst_y) : QPoint();
-}
-
-// The size of the window's client area in the server's pixels, once it is
-// shown: what Qt made of its logical size, or what the window manager made
-// of that. (Scaled by a fraction, Qt asks for sizes in steps of two pixels,
-// and a manager that keeps to the steps makes an odd height one pixel
-// taller.)
-std::optional<QSize> ClientSize(xcb_connection_t* x, xcb_window_t window)
-{
-    const Reply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr));
-    if (!geometry)
-        return std::nullopt;
-    return QSize(geometry->width, geometry->height);
-}
-
 // Whether the window's client area stands at `at`, waited for until the
 // deadline: a manager may shift a window for a moment while it puts it into
 // its frame, but one that a user has moved does not come back. A pixel off
@@ -223,54 +133,27 @@ std::optional<QSize> ClientSize(xcb_connection_t* x, xcb_window_t window)
 bool StandsAt(xcb_connection_t* x, xcb_window_t window, QPoint at, Clock::time_point deadline)
 {
     return PollUntil(deadline, [&] {
-        const QPoint off = ClientOrigin(x, window) - at;
+        const std::optional<QRect> client = ClientArea(x, window);
+        const QPoint off = client ? client->topLeft() - at : QPoint(2, 2);
         return std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
     });
 }
 
-// Between Qt's logical pixels and the X server's, on the window's screen.
-// Qt keeps a screen's origin where the server has it and scales distances
-// from there; the window manager counts its frame in the server's pixels.
-struct ServerPixels {
-    QPointF origin;
-    qreal ratio = 1.0;
-
-    explicit ServerPixels(const QScreen* screen)
-    {
-        if (screen) {
-            origin = screen->geometry().topLeft();
-            ratio = screen->devicePixelRatio();
-        }
-    }
-    QPointF FromLogical(QPointF at) const { return origin + (at - origin) * ratio; }
-    QPointF ToLogical(QPointF at) const { return origin + (at - origin) / ratio; }
-    QSize FromLogical(QSize size) const { return (QSizeF(size) * ratio).toSize(); }
-    QPoint FromLogical(QPoint at) const { return FromLogical(QPointF(at)).toPoint(); }
-};
-
 // Where, in Qt's logical pixels, the client area goes so that the outer
-// frame, the client area of `client` grown by `frame` (both in the server's
-// pixels), is centred on `area`. The centring is done in the server's
-// pixels, where the frame and the half-pixel rule are exact. The client area
-// is what is placed, not the frame: where it lands then does not depend on
-// the frame that Qt supposes before the window manager has drawn one.
+// frame, the client area of `client` grown by `frame`, is centred on `area`,
+// all three in the server's pixels, where the frame and the half-pixel rule
+// are exact. The client area is what is placed, not the frame: where it
+// lands then does not depend on the frame that Qt supposes before the window
+// manager has drawn one.
 QPoint ClientCentred(const ServerPixels& server, const QRect& area, QSize client, const QMargins& frame)
 {
-    const QRect serverArea(server.FromLogical(area.topLeft()), server.FromLogical(area.size()));
-    const QPoint outer = CentredIn(serverArea, client.grownBy(frame));
+    const QPoint outer = CentredIn(area, client.grownBy(frame));
     return server.ToLogical(QPointF(outer + QPoint(frame.left(), frame.top()))).toPoint();
 }
 
-}  // namespace
-
-void CentreOuterFrame(QWidget& window, const QRect& area)
+// Centres the outer frame of `window` on `area`, in the server's pixels.
+void CentreOnServer(xcb_connection_t* x, QWidget& window, const QRect& area)
 {
-    xcb_connection_t* x = Connection();
-    if (!x || !window.isWindow()) {
-        // No window manager to ask: the frame is whatever the platform says.
-        window.move(CentredIn(area, window.frameGeometry().size()));
-        return;
-    }
     const auto id = static_cast<xcb_window_t>(window.winId());   // creates the X window if need be
     const ServerPixels server(window.screen());
     const FrameAnswer answer = AskFrame(x, id);
@@ -295,13 +178,53 @@ void CentreOuterFrame(QWidget& window, const QRect& area)
         if (!Shown(x, id, deadline))
             return;
         const QMargins framed = AnnouncedFrame(x, id, deadline).value_or(used);
-        const std::optional<QSize> drawn = ClientSize(x, id);
+        const std::optional<QRect> drawn = ClientArea(x, id);
         if (!drawn)
             return;
-        const QPoint centred = ClientCentred(server, area, *drawn, framed);
+        const QPoint centred = ClientCentred(server, area, drawn->size(), framed);
         if (centred != placed.topLeft() && StandsAt(x, id, server.FromLogical(placed.topLeft()), deadline))
             box->setGeometry(QRect(centred, placed.size()));
     }));
+}
+
+// The outer frame of a shown top-level window as the server has it: its
+// client area grown by the frame the window manager has announced for it.
+// Qt's own frame position is not used: Qt learns a changed frame only at the
+// window's next move or resize, and keeps a title bar that a manager drew
+// for a moment round a window that asks for none.
+std::optional<QRect> ServerOuterFrame(xcb_connection_t* x, const QWidget& window)
+{
+    if (!window.testAttribute(Qt::WA_WState_Created))
+        return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const std::optional<QRect> client = ClientArea(x, id);
+    if (!client)
+        return std::nullopt;
+    return client->marginsAdded(FrameExtents(x, id).value_or(QMargins()));
+}
+
+}  // namespace
+
+void CentreOuterFrame(QWidget& window, const QRect& area)
+{
+    xcb_connection_t* x = Connection();
+    if (!x || !window.isWindow()) {
+        // No window manager to ask: the frame is whatever the platform says.
+        window.move(CentredIn(area, window.frameGeometry().size()));
+        return;
+    }
+    CentreOnServer(x, window, ServerPixels(window.screen()).FromLogical(area));
+}
+
+void CentreOverWindow(QWidget& window, const QWidget& owner)
+{
+    xcb_connection_t* x = Connection();
+    const std::optional<QRect> ownerFrame = x ? ServerOuterFrame(x, owner) : std::nullopt;
+    if (!ownerFrame || !window.isWindow()) {
+        CentreOuterFrame(window, owner.frameGeometry());
+        return;
+    }
+    CentreOnServer(x, window, *ownerFrame);
 }
 
 }  // namespace platform

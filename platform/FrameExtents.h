@@ -26,4 +26,8 @@ QPoint CentredIn(const QRect& area, QSize size);
 // afterwards, the user or the manager on the user's behalf, is left alone.
 void CentreOuterFrame(QWidget& window, const QRect& area);
 
+// The same, centred on the outer frame of the shown top-level window
+// `owner`, as the X server has that frame now.
+void CentreOverWindow(QWidget& window, const QWidget& owner);
+
 }  // namespace platform

@@ -29,6 +29,10 @@ void SetShellOpener(ShellOpener opener);
 // has neither been released nor handed to a move yet. The button state Qt
 // reports is not enough: a window manager that carries out a move takes the
 // release, and Qt goes on believing the button is down.
+//
+// Either way the move keeps the pressed spot of the window under the
+// pointer: the window manager is told where on the screen the press was, as
+// the server reported it, not where Qt supposes the window to be.
 class WindowMover final : public QObject {
     Q_OBJECT
 public:
@@ -43,10 +47,14 @@ protected:
 
 private:
     bool IsOnWindow(QObject* watched) const;
+    bool StartManagerMove();
+    void CancelManagerMove();
 
     QWidget* window_;
-    bool armed_ = false;       // a left press on the window is still down
-    bool following_ = false;   // our own pointer-following move runs
+    bool armed_ = false;          // a left press on the window is still down
+    bool following_ = false;      // our own pointer-following move runs
+    bool managerMove_ = false;    // a move was handed to the window manager
+    QPointF pressedAt_;           // on the screen, in Qt's logical pixels
     QPoint grabOffset_;
 };
 

@@ -20,7 +20,6 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
@@ -53,23 +52,6 @@ QString Property(const QWidget& window, const QString& name)
     return equals < 0 ? QString() : line.mid(equals + 3);
 }
 
-// A window's area as the X server places it on the screen: a top-level
-// window's client area, or the whole screen for the root.
-QRect ServerArea(const QStringList& which)
-{
-    const QString info = Run(QStringLiteral("xwininfo"), which);
-    const auto field = [&](const char* label) {
-        const QRegularExpression pattern(QStringLiteral("%1:\\s+(-?\\d+)").arg(QLatin1String(label)));
-        return pattern.match(info).captured(1).toInt();
-    };
-    return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
-}
-
-QRect ClientArea(const QWidget& window)
-{
-    return ServerArea({QStringLiteral("-id"), Id(window)});
-}
-
 QRect Screen()
 {
     return ServerArea({QStringLiteral("-root")});
@@ -94,7 +76,7 @@ bool CentredOn(const QRect& outer, const QRect& area)
 // frame extents the window manager has set.
 QRect OuterFrame(const QWidget& window)
 {
-    QRect outer = ClientArea(window);
+    QRect outer = ServerClientArea(window);
     const QStringList extents = Property(window, QStringLiteral("_NET_FRAME_EXTENTS")).split(QLatin1String(", "));
     if (extents.size() == 4)   // left, right, top, bottom
         outer.adjust(-extents[0].toInt(), -extents[2].toInt(), extents[1].toInt(), extents[3].toInt());
@@ -236,7 +218,7 @@ void TestDesktop::donationBoxCentresItsOuterFrame()
             };
             QTRY_VERIFY2(centred(), qPrintable(QStringLiteral("opening %1: main %2, box %3")
                                                    .arg(opening).arg(Show(main), Show(outer))));
-            const QRect client = ClientArea(box);
+            const QRect client = ServerClientArea(box);
             if (underWindowManager_)
                 QVERIFY2(outer.size() != client.size(), "the window manager framed the box");
 
@@ -284,7 +266,7 @@ void TestDesktop::messageBoxCentresItsOuterFrame()
             return CentredOn(outer, screen);
         });
         QVERIFY2(centred, qPrintable(QStringLiteral("screen %1, box %2").arg(Show(screen), Show(outer))));
-        client = ClientArea(box);
+        client = ServerClientArea(box);
         title = Property(box, QStringLiteral("_NET_WM_NAME"));
     };
     // The marker count opens the plain box from a click on its label; the

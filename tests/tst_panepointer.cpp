@@ -35,7 +35,7 @@ bool Key(const QString& keys)
 
 QPoint Centre(const QWidget& widget)
 {
-    return widget.mapToGlobal(widget.rect().center());
+    return OnServer(widget, widget.rect().center());
 }
 
 }  // namespace
@@ -54,11 +54,13 @@ private slots:
 private:
     QScrollBar* Bar() const { return controls->Arti->verticalScrollBar(); }
     void ShowBreak();
-    // Where the middle of `word`, at its first occurrence, is on the screen,
-    // and the pane position a click there puts the caret at.
-    QPoint OnScreen(std::string_view word, int& caret) const;
-    // The pane position of the caret a click at a point of the screen gives.
-    int CaretUnder(QPoint global) const;
+    // Where the middle of `word`, at its first occurrence, is in the pane's
+    // view, and the pane position a click there puts the caret at.
+    QPoint InView(std::string_view word, int& caret) const;
+    // The pane position of the caret a click at a point of the view gives.
+    int CaretUnder(QPoint inView) const;
+    // Where a point of the view is on the screen.
+    QPoint OnScreen(QPoint inView) const { return OnServer(*controls->Arti->viewport(), inView); }
     void LeaveByPointer();
     // Waits until the events of the last input have been handled and the
     // view has settled.
@@ -98,7 +100,7 @@ void TestPanePointer::ShowBreak()
     QVERIFY(controls->Arti->SelStart() > static_cast<int>(controls->Arti->Text().size()) / 2);
 }
 
-QPoint TestPanePointer::OnScreen(std::string_view word, int& caret) const
+QPoint TestPanePointer::InView(std::string_view word, int& caret) const
 {
     const std::string text = controls->Arti->Text();
     const std::size_t at = text.find(word);
@@ -109,12 +111,12 @@ QPoint TestPanePointer::OnScreen(std::string_view word, int& caret) const
     const auto breaks = std::count(text.begin(), text.begin() + caret, '\n');
     QTextCursor cursor(controls->Arti->document());
     cursor.setPosition(caret - static_cast<int>(breaks));
-    return controls->Arti->viewport()->mapToGlobal(controls->Arti->cursorRect(cursor).center());
+    return controls->Arti->cursorRect(cursor).center();
 }
 
-int TestPanePointer::CaretUnder(QPoint global) const
+int TestPanePointer::CaretUnder(QPoint inView) const
 {
-    const QTextCursor cursor = controls->Arti->cursorForPosition(controls->Arti->viewport()->mapFromGlobal(global));
+    const QTextCursor cursor = controls->Arti->cursorForPosition(inView);
     return cursor.position() + cursor.blockNumber();
 }
 
@@ -152,9 +154,9 @@ void TestPanePointer::enteringThePaneKeepsTheView()
     platform::RichPane& pane = *controls->Arti;
     for (int round = 0; round < 2; ++round) {
         int caret = -1;
-        const QPoint word = OnScreen("abrupt", caret);
+        const QPoint word = InView("abrupt", caret);
         if (by == QLatin1String("click")) {
-            QVERIFY(Click(word));
+            QVERIFY(Click(OnScreen(word)));
         } else {
             if (by == QLatin1String("Tab"))
                 controls->KIL->setFocus();
@@ -185,7 +187,7 @@ void TestPanePointer::doubleClickLooksUpTheWordUnderThePointer()
             STEP(ShowBreak());
         }
         int caret = -1;
-        QVERIFY(Click(OnScreen("abrupt", caret), 1, 2));
+        QVERIFY(Click(OnScreen(InView("abrupt", caret)), 1, 2));
         QTRY_COMPARE(QString::fromStdString(controls->Find->Text()), QStringLiteral("abrupt"));
         QCOMPARE(controls->Arti->Line(0), std::string("abrupt"));
     }
@@ -195,13 +197,13 @@ void TestPanePointer::leavingAfterScrollingKeepsTheView()
 {
     platform::RichPane& pane = *controls->Arti;
     int caret = -1;
-    const QPoint word = OnScreen("abrupt", caret);
+    const QPoint word = InView("abrupt", caret);
     for (int round = 0; round < 2; ++round) {
         // In at the same spot: first on "abrupt", then on whatever the
         // scrolling brought there.
         const int top = Bar()->value();
         const int expected = CaretUnder(word);
-        QVERIFY(Click(word));
+        QVERIFY(Click(OnScreen(word)));
         QTRY_VERIFY(pane.hasFocus());
         QCOMPARE(SettledTop(), top);
         QCOMPARE(pane.SelStart(), expected);

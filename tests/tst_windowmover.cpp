@@ -51,43 +51,40 @@ bool MovePointer(QPoint global)
     return Xdo({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())});
 }
 
-// Where the X server has the window now. A window manager's move tells the
-// program the new place only at the end, so Qt's own idea lags behind.
+// Where the X server has the window's client area now. A window manager's
+// move tells the program the new place only at the end, so Qt's own idea
+// lags behind.
 QPoint ServerPosition(const QWidget& window)
 {
-    QProcess xwininfo;
-    xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window.winId())});
-    if (!xwininfo.waitForFinished(5000))
-        return {-100000, -100000};
-    QPoint at;
-    for (QByteArray line : xwininfo.readAllStandardOutput().split('\n')) {
-        line = line.trimmed();
-        if (line.startsWith("Absolute upper-left X:"))
-            at.setX(line.mid(line.indexOf(':') + 1).trimmed().toInt());
-        else if (line.startsWith("Absolute upper-left Y:"))
-            at.setY(line.mid(line.indexOf(':') + 1).trimmed().toInt());
-    }
-    return at;
+    return ServerClientArea(window).topLeft();
+}
+
+// Where Qt has the window's client area: the client area, never the frame
+// position, which may hold a frame that no window manager draws.
+QPoint QtPosition(const QWidget& window)
+{
+    return window.geometry().topLeft();
 }
 
 QByteArray Where(const QWidget& window)
 {
     const QPoint server = ServerPosition(window);
+    const QPoint qt = QtPosition(window);
     return QStringLiteral("window at %1,%2, on the server at %3,%4")
-        .arg(window.x()).arg(window.y()).arg(server.x()).arg(server.y()).toLatin1();
+        .arg(qt.x()).arg(qt.y()).arg(server.x()).arg(server.y()).toLatin1();
 }
 
 // A window manager may frame a window only after it shows, and take the
 // frame away again when it reads that the window wants none: the window
-// jumps by a title bar. Waits until the server has it where the program
-// does, twice in a row.
+// jumps by a title bar. Waits until the server has the client area where
+// Qt does, twice in a row.
 bool Placed(const QWidget& window)
 {
     return QTest::qWaitFor([&] {
-        if (ServerPosition(window) != window.pos())
+        if (ServerPosition(window) != QtPosition(window))
             return false;
         QTest::qWait(50);
-        return ServerPosition(window) == window.pos();
+        return ServerPosition(window) == QtPosition(window);
     }, 5000);
 }
 
@@ -100,10 +97,10 @@ public:
     }
 
     // Moves the pointer and waits until a drag piece has seen it there.
-    bool PointerTo(QPoint global)
+    bool PointerTo(QPoint global, int timeout = 5000)
     {
         const auto before = requests_.count();
-        return MovePointer(global) && QTest::qWaitFor([&] { return requests_.count() > before; });
+        return MovePointer(global) && QTest::qWaitFor([&] { return requests_.count() > before; }, timeout);
     }
 
     // Presses the left button at `grip` (in the window) and moves the pointer
@@ -111,30 +108,28 @@ public:
     void Drag(QPoint grip, QPoint by)
     {
         QVERIFY2(Placed(window_), Where(window_));
-        const QPoint start = window_.pos();
+        const QPoint start = ServerPosition(window_);
         QVERIFY(PointerTo(start + grip));
         QVERIFY(Xdo({QStringLiteral("mousedown"), QStringLiteral("1")}));
         // Let the button go however this ends, so a failure stays in its test.
         const auto release = qScopeGuard([] { Xdo({QStringLiteral("mouseup"), QStringLiteral("1")}); });
         QTRY_VERIFY(QGuiApplication::mouseButtons() & Qt::LeftButton);
-        // The move starts with the first movement after the press; from then
-        // on that spot of the window stays under the pointer. A window
+        // The move starts with the first movement after the press. A window
         // manager takes a moment to take the pointer over, so nudge it along
         // until the window follows.
         const QPoint startedAt = start + grip + QPoint(1, 0);
         QVERIFY(PointerTo(startedAt));
-        const QPoint serverStart = ServerPosition(window_);
         bool following = false;
         QPoint pointer = startedAt;
         for (int step = 1; step <= 20 && !following; ++step) {
             pointer = startedAt + QPoint(step, 0);
             QVERIFY(MovePointer(pointer));
-            following = QTest::qWaitFor([&] { return ServerPosition(window_) != serverStart; }, 100);
+            following = QTest::qWaitFor([&] { return ServerPosition(window_) != start; }, 100);
         }
         QVERIFY2(following, Where(window_));
-        // On a busy machine the move may have begun at one of the nudges, so
-        // the spot that stays under the pointer is taken once the window has
-        // caught up with it.
+        // From then on the pressed spot stays under the pointer, however late
+        // the move began: once the window has caught up with the pointer,
+        // the spot under it is the grip.
         QPoint settled;
         QVERIFY(QTest::qWaitFor([&] {
             const QPoint before = ServerPosition(window_);
@@ -143,15 +138,38 @@ public:
             return settled == before;
         }, 3000));
         const QPoint grabbed = pointer - settled;
-        QVERIFY2((grabbed - grip).manhattanLength() <= 24, Where(window_));
+        QVERIFY2((grabbed - grip).manhattanLength() <= 1,
+                 Where(window_) + ", the pointer on " + QByteArray::number(grabbed.x()) + ',' +
+                     QByteArray::number(grabbed.y()) + " of it, pressed on " + QByteArray::number(grip.x()) +
+                     ',' + QByteArray::number(grip.y()));
         QVERIFY(MovePointer(startedAt + by));
-        const QPoint serverExpected = startedAt + by - grabbed;
-        QTRY_VERIFY2((ServerPosition(window_) - serverExpected).manhattanLength() <= 2,
-                     Where(window_) + ", not at " + QByteArray::number(serverExpected.x()) + ',' +
-                         QByteArray::number(serverExpected.y()));
+        const QPoint expected = startedAt + by - grabbed;
+        QTRY_VERIFY2((ServerPosition(window_) - expected).manhattanLength() <= 1,
+                     Where(window_) + ", not at " + QByteArray::number(expected.x()) + ',' +
+                         QByteArray::number(expected.y()));
         QVERIFY(Xdo({QStringLiteral("mouseup"), QStringLiteral("1")}));
-        const QPoint expected = start + (serverExpected - serverStart);
-        QTRY_VERIFY2((window_.pos() - expected).manhattanLength() <= 2, Where(window_));
+        // Qt learns where the window was dropped.
+        QTRY_VERIFY2((QtPosition(window_) - expected).manhattanLength() <= 1, Where(window_));
+    }
+
+    // Presses at `grip`, moves the pointer once and lets the button go, all
+    // in one go, as a quick click with a shaking hand does: the button is up
+    // before any move can begin. The window stays where it was, and does
+    // not follow the pointer afterwards.
+    void FlickAt(QPoint grip)
+    {
+        QVERIFY2(Placed(window_), Where(window_));
+        const QPoint start = ServerPosition(window_);
+        QVERIFY(PointerTo(start + grip));
+        const auto before = requests_.count();
+        const QPoint flicked = start + grip + QPoint(2, 1);
+        QVERIFY(Xdo({QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                     QString::number(flicked.x()), QString::number(flicked.y()), QStringLiteral("mouseup"),
+                     QStringLiteral("1")}));
+        QVERIFY2(QTest::qWaitFor([&] { return requests_.count() > before; }),
+                 "the drag piece saw the movement");
+        STEP(PassOver(grip + QPoint(2, 1)));
+        QVERIFY2((ServerPosition(window_) - start).manhattanLength() <= 3, Where(window_));
     }
 
     // Passes the pointer over `grip` and beyond with no button held and
@@ -159,8 +177,8 @@ public:
     void PassOver(QPoint grip)
     {
         QVERIFY2(Placed(window_), Where(window_));
-        const QPoint dropped = window_.pos();
-        const QPoint serverDropped = ServerPosition(window_);
+        const QPoint dropped = ServerPosition(window_);
+        const QPoint serverDropped = dropped;
         const auto stayed = [&] { return ServerPosition(window_) == serverDropped; };
         const auto went = [&] {
             return "the window went with the pointer from " + QByteArray::number(serverDropped.x()) + ',' +
@@ -170,9 +188,13 @@ public:
         const QPoint inward(grip.x() < window_.width() / 2 ? 1 : -1, grip.y() < window_.height() / 2 ? 1 : -1);
         // Right after a window manager's move the first movement may still
         // go to the window manager; the drag piece sees one of the next.
+        // Each try comes onto the grip from beside it, and waits until that
+        // step has been seen: the pointer may rest on the grip already, and
+        // a movement to where Qt last saw the pointer reaches no control.
         bool seen = false;
         for (int step = 0; step < 10 && !seen; ++step) {
-            seen = PointerTo(dropped + grip + QPoint(step % 2, (step / 2) % 2));
+            PointerTo(dropped + grip + inward, 1000);
+            seen = PointerTo(dropped + grip, 1000);
             QVERIFY2(stayed(), went());
         }
         QVERIFY2(seen, "the drag piece never saw the pointer pass");
@@ -181,7 +203,7 @@ public:
             QVERIFY(MovePointer(dropped + grip + inward * (20 * step)));
         const bool moved = QTest::qWaitFor([&] { return !stayed(); }, 300);
         QVERIFY2(!moved, went());
-        QCOMPARE(window_.pos(), dropped);
+        QCOMPARE(QtPosition(window_), dropped);
     }
 
     qsizetype Requests() const { return requests_.count(); }
@@ -199,6 +221,7 @@ private slots:
     void initTestCase();
     void passingOverLeavesTheWindow();
     void leftButtonDragMovesIt();
+    void releaseAtTheFirstMovementLeavesTheWindow();
     void framePiecesDragTheWindow_data();
     void framePiecesDragTheWindow();
 };
@@ -234,6 +257,18 @@ void TestWindowMover::leftButtonDragMovesIt()
     STEP(dragged.PassOver(QPoint(200, 20)));
     // And a second press drags it again.
     dragged.Drag(QPoint(60, 12), QPoint(-80, -40));
+}
+
+void TestWindowMover::releaseAtTheFirstMovementLeavesTheWindow()
+{
+    Frameless frame;
+    frame.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame.window));
+    Dragged dragged(frame.window, *frame.mover);
+    STEP(dragged.FlickAt(QPoint(50, 10)));
+    STEP(dragged.FlickAt(QPoint(120, 14)));
+    // A real drag afterwards still moves it.
+    dragged.Drag(QPoint(80, 12), QPoint(60, 40));
 }
 
 void TestWindowMover::framePiecesDragTheWindow_data()
