@@ -126,10 +126,14 @@ TLexmoorFrm::TLexmoorFrm(QWidget* parent)
     Connect();
     platform::Guard([this] { FormCreate(); })();
 
+    // Placed by its client area: the window has no frame, and a position
+    // taken as the frame's would let a window manager that frames it for a
+    // moment shift it by that frame.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        move(area.left() + std::max(0, (area.width() - width()) / 2),
-             area.top() + std::max(0, (area.height() - height()) / 2));
+        const QPoint centred(area.left() + std::max(0, (area.width() - width()) / 2),
+                             area.top() + std::max(0, (area.height() - height()) / 2));
+        setGeometry(QRect(centred, size()));
     }
 }
 
