@@ -61,6 +61,30 @@ private:
     QPointer<QWidget> window_;
 };
 
+// _NET_WM_MOVERESIZE's directions, and its source of a request made by a
+// program for its user.
+constexpr std::uint32_t kMoveResizeMove = 8;
+constexpr std::uint32_t kMoveResizeCancel = 11;
+constexpr std::uint32_t kSourceApplication = 1;
+
+void SendMoveResize(xcb_connection_t* x, xcb_window_t root, xcb_window_t window, QPoint at,
+                    std::uint32_t direction)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = x11::Atom(x, "_NET_WM_MOVERESIZE");
+    message.data.data32[0] = static_cast<std::uint32_t>(at.x());
+    message.data.data32[1] = static_cast<std::uint32_t>(at.y());
+    message.data.data32[2] = direction;
+    message.data.data32[3] = direction == kMoveResizeCancel ? 0 : XCB_BUTTON_INDEX_1;
+    message.data.data32[4] = kSourceApplication;
+    xcb_send_event(x, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(x);
+}
+
 }  // namespace
 
 void CloseWhenDestroyed(QWidget* window)
@@ -109,34 +133,6 @@ void WindowMover::RequestMove()
     following_ = true;
     grabOffset_ = pressedAt_.toPoint() - window_->geometry().topLeft();
 }
-
-namespace {
-
-// _NET_WM_MOVERESIZE's directions, and its source of a request made by a
-// program for its user.
-constexpr std::uint32_t kMoveResizeMove = 8;
-constexpr std::uint32_t kMoveResizeCancel = 11;
-constexpr std::uint32_t kSourceApplication = 1;
-
-void SendMoveResize(xcb_connection_t* x, xcb_window_t root, xcb_window_t window, QPoint at,
-                    std::uint32_t direction)
-{
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = x11::Atom(x, "_NET_WM_MOVERESIZE");
-    message.data.data32[0] = static_cast<std::uint32_t>(at.x());
-    message.data.data32[1] = static_cast<std::uint32_t>(at.y());
-    message.data.data32[2] = direction;
-    message.data.data32[3] = direction == kMoveResizeCancel ? 0 : XCB_BUTTON_INDEX_1;
-    message.data.data32[4] = kSourceApplication;
-    xcb_send_event(x, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(x);
-}
-
-}  // namespace
 
 bool WindowMover::StartManagerMove()
 {

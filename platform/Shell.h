@@ -47,6 +47,8 @@ protected:
 
 private:
     bool IsOnWindow(QObject* watched) const;
+    // Hands the move to the window manager; false when none runs that takes
+    // it, and true also when the button is up already and no move is made.
     bool StartManagerMove();
     void CancelManagerMove();
 

@@ -10,7 +10,9 @@
 # the run (its log goes to stderr).
 set -uo pipefail
 
-readonly WM_WAIT_SECONDS=20
+# Generous: on a busy machine the manager and its probe window take their
+# time, and a ready manager ends the wait at once.
+readonly WM_WAIT_SECONDS=60
 readonly WINDOW_MANAGERS=(openbox xfwm4 metacity fluxbox)
 
 if (($# < 2)) || [[ " ${WINDOW_MANAGERS[*]} " != *" $1 "* ]]; then

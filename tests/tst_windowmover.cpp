@@ -4,6 +4,9 @@
 // elsewhere; run it with
 //   xvfb-run -a env QT_QPA_PLATFORM=xcb tests/tst_windowmover
 //   QT_QPA_PLATFORM=xcb bash tests/run_under_wm.sh openbox tests/tst_windowmover
+// and scaled, as on a dense screen:
+//   env LEXMOOR_XVFB_SCREEN=1920x1440x24 QT_SCALE_FACTOR=2 QT_QPA_PLATFORM=xcb
+//       bash tests/run_under_wm.sh openbox tests/tst_windowmover
 #include "DesktopTest.h"
 #include "boxes/Lexmoor_About.h"
 #include "window/Lexmoor_Main.h"
@@ -37,8 +40,11 @@ private:
 struct Frameless {
     Frameless()
     {
+        // Of a fixed size, as the program's windows are: on a scaled display
+        // fluxbox gives a window that may grow the largest size it allows.
         window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         window.setGeometry(100, 100, 300, 200);
+        window.setFixedSize(300, 200);
         strip->setGeometry(0, 0, 300, 30);
     }
     QWidget window;
@@ -59,11 +65,19 @@ QPoint ServerPosition(const QWidget& window)
     return ServerClientArea(window).topLeft();
 }
 
+// A distance in Qt's logical pixels, in the server's: everything the test
+// compares or sends to the pointer is in the server's pixels. The test's
+// display has one screen, whose origin is the server's.
+QPoint Scaled(QPoint logical)
+{
+    return (QPointF(logical) * QGuiApplication::primaryScreen()->devicePixelRatio()).toPoint();
+}
+
 // Where Qt has the window's client area: the client area, never the frame
 // position, which may hold a frame that no window manager draws.
 QPoint QtPosition(const QWidget& window)
 {
-    return window.geometry().topLeft();
+    return Scaled(window.geometry().topLeft());
 }
 
 QByteArray Where(const QWidget& window)
@@ -74,6 +88,19 @@ QByteArray Where(const QWidget& window)
         .arg(qt.x()).arg(qt.y()).arg(server.x()).arg(server.y()).toLatin1();
 }
 
+// How far Qt's idea of a position may stand from the server's: none
+// unscaled; scaled, a logical position reaches only every other pixel of the
+// server's, and a window manager may put a window on any of them.
+int Tolerance()
+{
+    return QGuiApplication::primaryScreen()->devicePixelRatio() > 1.0 ? 1 : 0;
+}
+
+bool Agree(QPoint qt, QPoint server)
+{
+    return (qt - server).manhattanLength() <= Tolerance();
+}
+
 // A window manager may frame a window only after it shows, and take the
 // frame away again when it reads that the window wants none: the window
 // jumps by a title bar. Waits until the server has the client area where
@@ -81,10 +108,10 @@ QByteArray Where(const QWidget& window)
 bool Placed(const QWidget& window)
 {
     return QTest::qWaitFor([&] {
-        if (ServerPosition(window) != QtPosition(window))
+        if (!Agree(QtPosition(window), ServerPosition(window)))
             return false;
         QTest::qWait(50);
-        return ServerPosition(window) == QtPosition(window);
+        return Agree(QtPosition(window), ServerPosition(window));
     }, 5000);
 }
 
@@ -104,9 +131,11 @@ public:
     }
 
     // Presses the left button at `grip` (in the window) and moves the pointer
-    // by `by`, then lets the button go.
-    void Drag(QPoint grip, QPoint by)
+    // by `by`, then lets the button go; both in Qt's logical pixels.
+    void Drag(QPoint logicalGrip, QPoint logicalBy)
     {
+        const QPoint grip = Scaled(logicalGrip);
+        const QPoint by = Scaled(logicalBy);
         QVERIFY2(Placed(window_), Where(window_));
         const QPoint start = ServerPosition(window_);
         QVERIFY(PointerTo(start + grip));
@@ -156,8 +185,9 @@ public:
     // in one go, as a quick click with a shaking hand does: the button is up
     // before any move can begin. The window stays where it was, and does
     // not follow the pointer afterwards.
-    void FlickAt(QPoint grip)
+    void FlickAt(QPoint logicalGrip)
     {
+        const QPoint grip = Scaled(logicalGrip);
         QVERIFY2(Placed(window_), Where(window_));
         const QPoint start = ServerPosition(window_);
         QVERIFY(PointerTo(start + grip));
@@ -168,14 +198,16 @@ public:
                      QStringLiteral("1")}));
         QVERIFY2(QTest::qWaitFor([&] { return requests_.count() > before; }),
                  "the drag piece saw the movement");
-        STEP(PassOver(grip + QPoint(2, 1)));
+        STEP(PassOver(logicalGrip + QPoint(1, 1)));
         QVERIFY2((ServerPosition(window_) - start).manhattanLength() <= 3, Where(window_));
     }
 
-    // Passes the pointer over `grip` and beyond with no button held and
-    // checks that the window stays where it is.
-    void PassOver(QPoint grip)
+    // Passes the pointer over `grip` (in the window, in Qt's logical pixels)
+    // and beyond with no button held and checks that the window stays where
+    // it is.
+    void PassOver(QPoint logicalGrip)
     {
+        const QPoint grip = Scaled(logicalGrip);
         QVERIFY2(Placed(window_), Where(window_));
         const QPoint dropped = ServerPosition(window_);
         const QPoint serverDropped = dropped;
@@ -185,7 +217,8 @@ public:
                    QByteArray::number(serverDropped.y()) + ": " + Where(window_);
         };
         // Further movements go towards the middle, staying on the window.
-        const QPoint inward(grip.x() < window_.width() / 2 ? 1 : -1, grip.y() < window_.height() / 2 ? 1 : -1);
+        const QPoint inward(logicalGrip.x() < window_.width() / 2 ? 1 : -1,
+                            logicalGrip.y() < window_.height() / 2 ? 1 : -1);
         // Right after a window manager's move the first movement may still
         // go to the window manager; the drag piece sees one of the next.
         // Each try comes onto the grip from beside it, and waits until that
@@ -203,7 +236,7 @@ public:
             QVERIFY(MovePointer(dropped + grip + inward * (20 * step)));
         const bool moved = QTest::qWaitFor([&] { return !stayed(); }, 300);
         QVERIFY2(!moved, went());
-        QCOMPARE(QtPosition(window_), dropped);
+        QVERIFY2(Agree(QtPosition(window_), dropped), Where(window_));
     }
 
     qsizetype Requests() const { return requests_.count(); }
