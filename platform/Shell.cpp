@@ -67,14 +67,14 @@ constexpr std::uint32_t kMoveResizeMove = 8;
 constexpr std::uint32_t kMoveResizeCancel = 11;
 constexpr std::uint32_t kSourceApplication = 1;
 
-void SendMoveResize(xcb_connection_t* x, xcb_window_t root, xcb_window_t window, QPoint at,
-                    std::uint32_t direction)
+void SendMoveResize(xcb_connection_t* x, xcb_window_t root, xcb_window_t window, xcb_atom_t moveResize,
+                    QPoint at, std::uint32_t direction)
 {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = window;
-    message.type = x11::Atom(x, "_NET_WM_MOVERESIZE");
+    message.type = moveResize;
     message.data.data32[0] = static_cast<std::uint32_t>(at.x());
     message.data.data32[1] = static_cast<std::uint32_t>(at.y());
     message.data.data32[2] = direction;
@@ -141,8 +141,9 @@ bool WindowMover::StartManagerMove()
         return false;
     const auto id = static_cast<xcb_window_t>(window_->winId());
     const xcb_window_t root = x11::Root(x, id);
+    const xcb_atom_t moveResize = x11::Atom(x, "_NET_WM_MOVERESIZE");
     if (root == x11::kNoWindow || x11::RunningManager(x, root) == x11::kNoWindow ||
-        !x11::Supports(x, root, x11::Atom(x, "_NET_WM_MOVERESIZE")))
+        !x11::Supports(x, root, moveResize))
         return false;
     // A button let go already gets no move: a manager would start one all
     // the same and carry the window along with no button held.
@@ -158,7 +159,7 @@ bool WindowMover::StartManagerMove()
     const QPoint at = x11::ServerPixels(screen ? screen : window_->screen()).FromLogical(pressedAt_).toPoint();
     // The press's grab of the pointer would keep the manager from taking it.
     xcb_ungrab_pointer(x, XCB_CURRENT_TIME);
-    SendMoveResize(x, root, id, at, kMoveResizeMove);
+    SendMoveResize(x, root, id, moveResize, at, kMoveResizeMove);
     managerMove_ = true;
     return true;
 }
@@ -171,7 +172,7 @@ void WindowMover::CancelManagerMove()
         return;
     const auto id = static_cast<xcb_window_t>(window_->winId());
     if (const xcb_window_t root = x11::Root(x, id); root != x11::kNoWindow)
-        SendMoveResize(x, root, id, QPoint(), kMoveResizeCancel);
+        SendMoveResize(x, root, id, x11::Atom(x, "_NET_WM_MOVERESIZE"), QPoint(), kMoveResizeCancel);
 }
 
 bool WindowMover::IsOnWindow(QObject* watched) const

@@ -18,7 +18,6 @@
 #include <vector>
 
 class QScreen;
-class QWidget;
 
 namespace platform::x11 {
 

@@ -37,21 +37,6 @@ private:
     platform::WindowMover& mover_;
 };
 
-struct Frameless {
-    Frameless()
-    {
-        // Of a fixed size, as the program's windows are: on a scaled display
-        // fluxbox gives a window that may grow the largest size it allows.
-        window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-        window.setGeometry(100, 100, 300, 200);
-        window.setFixedSize(300, 200);
-        strip->setGeometry(0, 0, 300, 30);
-    }
-    QWidget window;
-    platform::WindowMover* mover = new platform::WindowMover(&window);
-    Strip* strip = new Strip(&window, *mover);
-};
-
 bool MovePointer(QPoint global)
 {
     return Xdo({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())});
@@ -210,11 +195,10 @@ public:
         const QPoint grip = Scaled(logicalGrip);
         QVERIFY2(Placed(window_), Where(window_));
         const QPoint dropped = ServerPosition(window_);
-        const QPoint serverDropped = dropped;
-        const auto stayed = [&] { return ServerPosition(window_) == serverDropped; };
+        const auto stayed = [&] { return ServerPosition(window_) == dropped; };
         const auto went = [&] {
-            return "the window went with the pointer from " + QByteArray::number(serverDropped.x()) + ',' +
-                   QByteArray::number(serverDropped.y()) + ": " + Where(window_);
+            return "the window went with the pointer from " + QByteArray::number(dropped.x()) + ',' +
+                   QByteArray::number(dropped.y()) + ": " + Where(window_);
         };
         // Further movements go towards the middle, staying on the window.
         const QPoint inward(logicalGrip.x() < window_.width() / 2 ? 1 : -1,
@@ -246,6 +230,28 @@ private:
     QSignalSpy requests_;
 };
 
+struct Frameless {
+    Frameless()
+    {
+        // Of a fixed size, as the program's windows are: on a scaled display
+        // fluxbox gives a window that may grow the largest size it allows.
+        window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        window.setGeometry(100, 100, 300, 200);
+        window.setFixedSize(300, 200);
+        strip->setGeometry(0, 0, 300, 30);
+    }
+    // Shows the window and waits until it can be seen.
+    bool Show()
+    {
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+    QWidget window;
+    platform::WindowMover* mover = new platform::WindowMover(&window);
+    Strip* strip = new Strip(&window, *mover);
+    Dragged dragged{window, *mover};
+};
+
 }  // namespace
 
 class TestWindowMover final : public QObject {
@@ -272,18 +278,16 @@ void TestWindowMover::initTestCase()
 void TestWindowMover::passingOverLeavesTheWindow()
 {
     Frameless frame;
-    frame.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame.window));
-    Dragged dragged(frame.window, *frame.mover);
+    QVERIFY(frame.Show());
+    Dragged& dragged = frame.dragged;
     STEP(dragged.PassOver(QPoint(50, 10)));
 }
 
 void TestWindowMover::leftButtonDragMovesIt()
 {
     Frameless frame;
-    frame.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame.window));
-    Dragged dragged(frame.window, *frame.mover);
+    QVERIFY(frame.Show());
+    Dragged& dragged = frame.dragged;
     STEP(dragged.Drag(QPoint(50, 10), QPoint(100, 100)));
     // With the button up the window stays where it was dropped, even when
     // the pointer comes back over the strip.
@@ -295,9 +299,8 @@ void TestWindowMover::leftButtonDragMovesIt()
 void TestWindowMover::releaseAtTheFirstMovementLeavesTheWindow()
 {
     Frameless frame;
-    frame.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame.window));
-    Dragged dragged(frame.window, *frame.mover);
+    QVERIFY(frame.Show());
+    Dragged& dragged = frame.dragged;
     STEP(dragged.FlickAt(QPoint(50, 10)));
     STEP(dragged.FlickAt(QPoint(120, 14)));
     // A real drag afterwards still moves it.
