@@ -125,10 +125,10 @@ void WindowMover::RequestMove()
         return;
     // The press goes to this move; the next move needs a press of its own.
     armed_ = false;
-    if (StartManagerMove())
+    if (StartManagerMove() || StartPlatformMove())
         return;
-    // No window manager to do it: follow the pointer ourselves until the
-    // left button goes up. The client area is what is moved: Qt's frame
+    // Nobody to do it: follow the pointer ourselves until the left button
+    // goes up. The client area is what is moved: Qt's frame
     // position may hold a frame that no window manager draws.
     following_ = true;
     grabOffset_ = pressedAt_.toPoint() - window_->geometry().topLeft();
@@ -162,6 +162,18 @@ bool WindowMover::StartManagerMove()
     SendMoveResize(x, root, id, moveResize, at, kMoveResizeMove);
     managerMove_ = true;
     return true;
+}
+
+bool WindowMover::StartPlatformMove()
+{
+    // Under X the window manager was asked above, by the press's own
+    // position; Qt's request would only repeat it with a worse one.
+    if (x11::Connection())
+        return false;
+    // A Wayland compositor moves its windows only itself, and only when the
+    // program asks while the press is on; a platform that cannot refuses.
+    QWindow* handle = window_->windowHandle();
+    return handle && handle->startSystemMove();
 }
 
 void WindowMover::CancelManagerMove()

@@ -22,8 +22,9 @@ void SetShellOpener(ShellOpener opener);
 
 // The window drag of a borderless window: on every request the window system
 // is asked to move the window with the pointer while the left button is held
-// (a pointer-following move where the window system cannot); with no button
-// held nothing moves.
+// (the X window manager, or any other platform's own move, as on Wayland; a
+// pointer-following move where neither takes it); with no button held
+// nothing moves.
 //
 // "Held" means a left press on the window that the mover saw itself and that
 // has neither been released nor handed to a move yet. The button state Qt
@@ -50,6 +51,8 @@ private:
     // Hands the move to the window manager; false when none runs that takes
     // it, and true also when the button is up already and no move is made.
     bool StartManagerMove();
+    // Hands the move to a platform other than X; false when it refuses.
+    bool StartPlatformMove();
     void CancelManagerMove();
 
     QWidget* window_;

@@ -1,6 +1,7 @@
 #include "platform/ScreenFonts.h"
 #include "platform/Shell.h"
 #include "platform/TextExport.h"
+#include "platform/WindowSystem.h"
 #include "window/Lexmoor_Main.h"
 
 #include <QApplication>
@@ -8,7 +9,8 @@
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    platform::PlatformCommandLine commandLine(argc, argv);
+    QApplication application(commandLine.Count(), commandLine.Values());
     QApplication::setApplicationName(QStringLiteral("Lexmoor"));
     // No display name: Qt would append it to every window title, and the
     // boxes are titled "Donate" and "About" alone.

@@ -1,0 +1,291 @@
+#!/usr/bin/env bash
+# The program in a Wayland session that offers X beside it, as a GNOME
+# desktop does: a weston compositor next to a virtual X server.
+#
+#   platform: under a headless weston, the program started with the
+#     session's variables shows its main window on X and never talks to the
+#     compositor; asked for Wayland (QT_QPA_PLATFORM=wayland, or -platform
+#     wayland on its command line) it runs on Wayland and stays off X.
+#     QT_QPA_PLATFORM=xcb keeps it on X.
+#   drag: on Wayland itself, under a weston whose output is a window on the
+#     X server (so that xdotool's pointer reaches the compositor), dragging
+#     the main window by its title strip and by its left border hands the move to the
+#     compositor and the window follows the pointer; passing over a drag piece
+#     afterwards with no button held leaves it where it was dropped.
+#
+# On Wayland nothing may be printed but libwayland's protocol trace
+# (WAYLAND_DEBUG=client), which tells what the program asked of the
+# compositor and where the pointer is on its window.
+#
+# usage: wayland_session.sh platform|drag PROGRAM QT_PLATFORM_PLUGIN_DIR
+# Exit 0 on success, 77 when weston, Qt's Wayland plugin, xdotool, xwininfo,
+# Xvfb or xauth is missing, 1 on failure.
+set -uo pipefail
+
+readonly WAIT_SECONDS=20
+
+if (($# != 3)) || [[ ! $1 =~ ^(platform|drag)$ ]]; then
+    echo "usage: $0 platform|drag PROGRAM QT_PLATFORM_PLUGIN_DIR" >&2
+    exit 2
+fi
+mode=$1
+program=$2
+plugin_dir=$3
+
+for tool in weston xdotool xwininfo; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIP: $tool is not installed (tools/setup.sh installs it)"
+        exit 77
+    fi
+done
+if [[ ! -e $plugin_dir/libqwayland-generic.so ]]; then
+    echo "SKIP: Qt's Wayland plugin is not in $plugin_dir (qt6-wayland; tools/setup.sh installs it)"
+    exit 77
+fi
+
+# Everything below needs an X display of its own.
+if [[ -z ${LEXMOOR_WAYLAND_DISPLAY_READY:-} ]]; then
+    LEXMOOR_WAYLAND_DISPLAY_READY=1 exec bash "$(dirname "$0")/run_on_xvfb.sh" bash "$0" "$@"
+fi
+
+app_pid=
+weston_pid=
+fail() {
+    echo "FAIL: $*" >&2
+    if [[ -n ${tmp:-} ]]; then
+        [[ -s $tmp/app.log ]] && { echo "--- the program's output:" >&2; tail -n 40 "$tmp/app.log" >&2; }
+        [[ -s $tmp/weston.log ]] && { echo "--- weston's log:" >&2; tail -n 20 "$tmp/weston.log" >&2; }
+    fi
+    exit 1
+}
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/lexmoor-wayland.XXXXXX") || fail "cannot make a temporary folder"
+stop() {
+    local pid=$1
+    [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null || return 0
+    kill "$pid" 2>/dev/null
+    for _ in {1..50}; do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+}
+cleanup() {
+    stop "$app_pid"
+    stop "$weston_pid"
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap "exit 1" HUP INT TERM
+
+# Polls a command every tenth of a second until it succeeds or the wait runs out.
+wait_for() {
+    local what=$1
+    shift
+    local deadline=$((SECONDS + WAIT_SECONDS))
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || fail "timed out after ${WAIT_SECONDS}s waiting for $what"
+        if [[ -n $app_pid ]] && ! kill -0 "$app_pid" 2>/dev/null; then
+            fail "the program ended while waiting for $what"
+        fi
+        sleep 0.1
+    done
+}
+
+# ---- the compositor ----
+# A runtime folder of its own, as a session's is, holding the compositor's
+# socket; weston reads no settings of the user's.
+runtime=$tmp/runtime
+home=$tmp/home
+mkdir -p "$runtime" "$home" && chmod 700 "$runtime" || fail "cannot make $runtime"
+socket=lexmoor-wayland
+if [[ $mode == platform ]]; then
+    backend=(--backend=headless-backend.so)
+else
+    # Large enough that the middle of the output lies on the main window
+    # (735x569) wherever the shell places it.
+    backend=(--backend=x11-backend.so --width=1024 --height=768)
+fi
+XDG_RUNTIME_DIR=$runtime weston "${backend[@]}" --no-config --idle-time=0 --socket="$socket" \
+    >"$tmp/weston.log" 2>&1 &
+weston_pid=$!
+weston_ready() {
+    kill -0 "$weston_pid" 2>/dev/null || fail "weston ended at its start"
+    [[ -S $runtime/$socket ]]
+}
+wait_for "weston's socket" weston_ready
+
+# ---- the program ----
+# Starts the program as a Wayland session starts it, with further
+# VARIABLE=VALUE settings and then arguments: env's own syntax.
+start_program() {
+    : >"$tmp/app.log"
+    env -u QT_QPA_PLATFORM HOME="$home" XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" \
+        XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME WAYLAND_DEBUG=client "$@" \
+        >>"$tmp/app.log" 2>&1 &
+    app_pid=$!
+}
+end_program() {
+    stop "$app_pid"
+    app_pid=
+}
+
+# libwayland's trace lines begin with a time in brackets.
+trace() { grep -E '^\[ *[0-9]+\.[0-9]+\] ' "$tmp/app.log"; }
+printed() { grep -v -E '^\[ *[0-9]+\.[0-9]+\] ' "$tmp/app.log"; }
+on_wayland() { trace | grep -q 'xdg_toplevel@[0-9]*\.set_title("Lexmoor")'; }
+x_windows() { xdotool search --pid "$app_pid" 2>/dev/null; xdotool search --name '^Lexmoor$' 2>/dev/null; }
+on_x() { xdotool search --all --onlyvisible --pid "$app_pid" --name '^Lexmoor$' 2>/dev/null | grep -q .; }
+
+expect_nothing_printed() {
+    [[ -z $(printed) ]] || fail "$1: the program printed $(printed)"
+}
+
+expect_on_x() {
+    local how=$1
+    shift
+    start_program "$@"
+    wait_for "the main window on X ($how)" on_x
+    # The event loop runs: whatever the start printed is there by now.
+    sleep 0.5
+    [[ -z $(trace) ]] || fail "$how: the program talked to the compositor"
+    expect_nothing_printed "$how"
+    end_program
+    echo "$how: the main window is on X"
+}
+
+expect_on_wayland() {
+    local how=$1
+    shift
+    start_program "$@"
+    wait_for "the main window on Wayland ($how)" on_wayland
+    # Long enough for an X window to be made and mapped, had one been asked for.
+    sleep 1
+    [[ -z $(x_windows) ]] || fail "$how: the program has windows on X: $(x_windows)"
+    expect_nothing_printed "$how"
+    end_program
+    echo "$how: the main window is on Wayland, none on X"
+}
+
+if [[ $mode == platform ]]; then
+    expect_on_x "the session's variables" "$program"
+    expect_on_x "QT_QPA_PLATFORM=xcb" QT_QPA_PLATFORM=xcb "$program"
+    expect_on_wayland "QT_QPA_PLATFORM=wayland" QT_QPA_PLATFORM=wayland "$program"
+    expect_on_wayland "-platform wayland" "$program" -platform wayland
+    # Once more, as a user starts it again.
+    expect_on_x "the session's variables, again" "$program"
+    echo "all platform choices as expected"
+    exit 0
+fi
+
+# ---- drag ----
+# The compositor's output is a window of the X server's (weston logs its
+# id); a pointer position on it is one on the output.
+weston_window() { sed -n 's/.*x11 output .*window id \([0-9][0-9]*\).*/\1/p' "$tmp/weston.log" | head -n 1; }
+has_weston_window() { [[ -n $(weston_window) ]]; }
+wait_for "weston's output window" has_weston_window
+read -r output_x output_y < <(xwininfo -id "$(weston_window)" |
+    awk '/Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF } END { print x, y }')
+[[ ${output_y:-} =~ ^[0-9]+$ ]] || fail "cannot tell where weston's output window is"
+
+pointer_to() {
+    xdotool mousemove $((output_x + $1)) $((output_y + $2)) || fail "cannot move the pointer to $1,$2"
+}
+# Where the main window's top left stands on the output, in origin_x and
+# origin_y: the pointer goes to a spot on the window and then 3,2 beyond it,
+# and the compositor tells the program where on its window the pointer is.
+# Reports of earlier movements may still be on their way on a busy machine;
+# the last two reports that lie 3,2 apart are these two. The spot is the
+# middle of the output at first, which lies on the window wherever the shell
+# put it, and then the middle of the window where it was last seen.
+origin_x=
+origin_y=
+pointer_reports() {
+    trace | grep -E 'wl_pointer@[0-9]+\.(enter|motion)\(' |
+        sed -E 's/.*, (-?[0-9]+)\.[0-9]+, (-?[0-9]+)\.[0-9]+\)$/\1 \2/'
+}
+pointer_lines() { pointer_reports | wc -l; }
+measured_pair() {
+    local since=$1 x1 y1 x2 y2
+    (($(pointer_lines) >= since + 2)) || return 1
+    read -r x1 y1 x2 y2 < <(pointer_reports | tail -n 2 | tr '\n' ' ')
+    ((x2 - x1 == 3 && y2 - y1 == 2)) || return 1
+    echo "$x2 $y2"
+}
+measure_origin() {
+    local x=512 y=384 before on_x on_y
+    [[ -n $origin_x ]] && x=$((origin_x + 367)) y=$((origin_y + 284))
+    before=$(pointer_lines)
+    pointer_to "$x" "$y"
+    pointer_to $((x + 3)) $((y + 2))
+    wait_for "the pointer's position on the window" measured_pair "$before"
+    read -r on_x on_y < <(measured_pair "$before")
+    origin_x=$((x + 3 - on_x))
+    origin_y=$((y + 2 - on_y))
+}
+
+moves_asked() { trace | grep -c -E 'xdg_toplevel@[0-9]+\.move\('; }
+more_moves_asked() { (($(moves_asked) > $1)); }
+
+# Presses on the window at grip (in it), moves the pointer by dx,dy and lets
+# go; the window must have moved by as much, by the compositor. The program
+# asks for the move at the first movement after the press, so the pointer is
+# nudged along until it has asked, as a hand does; the compositor keeps the
+# pressed spot under the pointer all the same.
+drag() {
+    local grip_x=$1 grip_y=$2 dx=$3 dy=$4 what=$5 x y asked step
+    measure_origin
+    x=$origin_x y=$origin_y
+    asked=$(moves_asked)
+    pointer_to $((x + grip_x)) $((y + grip_y))
+    sleep 0.2
+    xdotool mousedown 1 || fail "cannot press the button"
+    for step in {1..20}; do
+        pointer_to $((x + grip_x + step * dx / 100)) $((y + grip_y + step * dy / 100))
+        more_moves_asked "$asked" && break
+        sleep 0.1
+    done
+    wait_for "$what: the program to ask the compositor for a move" more_moves_asked "$asked"
+    sleep 0.3   # until the compositor has taken the pointer
+    for step in 40 60 80 100; do
+        pointer_to $((x + grip_x + step * dx / 100)) $((y + grip_y + step * dy / 100))
+        sleep 0.05
+    done
+    xdotool mouseup 1 || fail "cannot let the button go"
+    (($(moves_asked) == asked + 1)) || fail "$what: $(($(moves_asked) - asked)) moves asked of the compositor, not one"
+    origin_x=$((x + dx)) origin_y=$((y + dy))   # where the window should be
+    measure_origin
+    ((origin_x == x + dx && origin_y == y + dy)) ||
+        fail "$what: the window went from $x,$y to $origin_x,$origin_y, not to $((x + dx)),$((y + dy))"
+    echo "$what: the window went from $x,$y to $origin_x,$origin_y"
+}
+
+# Passes the pointer over the drag piece at grip and along it with no button
+# held; the window must stay.
+pass_over() {
+    local grip_x=$1 grip_y=$2 what=$3 x y asked step
+    measure_origin
+    x=$origin_x y=$origin_y
+    asked=$(moves_asked)
+    for step in 0 10 20 30; do
+        pointer_to $((x + grip_x + step)) $((y + grip_y))
+        sleep 0.05
+    done
+    sleep 0.3
+    measure_origin
+    ((origin_x == x && origin_y == y)) || fail "$what: the window went from $x,$y to $origin_x,$origin_y"
+    (($(moves_asked) == asked)) || fail "$what: a move was asked of the compositor"
+    echo "$what: the window stayed at $x,$y"
+}
+
+start_program "$program" -platform wayland
+wait_for "the main window on Wayland" on_wayland
+sleep 0.5
+drag 150 12 100 50 "drag by the title strip"
+pass_over 150 12 "passing over the title strip"
+drag 1 300 -60 -40 "drag by the left border"
+pass_over 200 12 "passing over the title strip again"
+expect_nothing_printed "the drags"
+end_program
+echo "the window drag works on Wayland"
