@@ -9,9 +9,11 @@
 #     QT_QPA_PLATFORM=xcb keeps it on X.
 #   drag: on Wayland itself, under a weston whose output is a window on the
 #     X server (so that xdotool's pointer reaches the compositor), dragging
-#     the main window by its title strip and by its left border hands the move to the
-#     compositor and the window follows the pointer; passing over a drag piece
-#     afterwards with no button held leaves it where it was dropped.
+#     the main window by its title strip and its left border, and the about
+#     box by its title strip and its caption, hands the move to the
+#     compositor and the window follows the pointer; passing over a drag
+#     piece afterwards with no button held leaves it where it was dropped.
+#     The about box closes by its button, and the donation box opens.
 #
 # On Wayland nothing may be printed but libwayland's protocol trace
 # (WAYLAND_DEBUG=client), which tells what the program asked of the
@@ -192,39 +194,106 @@ read -r output_x output_y < <(xwininfo -id "$(weston_window)" |
 pointer_to() {
     xdotool mousemove $((output_x + $1)) $((output_y + $2)) || fail "cannot move the pointer to $1,$2"
 }
-# Where the main window's top left stands on the output, in origin_x and
-# origin_y: the pointer goes to a spot on the window and then 3,2 beyond it,
-# and the compositor tells the program where on its window the pointer is.
-# Reports of earlier movements may still be on their way on a busy machine;
-# the last two reports that lie 3,2 apart are these two. The spot is the
-# middle of the output at first, which lies on the window wherever the shell
-# put it, and then the middle of the window where it was last seen.
-origin_x=
-origin_y=
+# ---- where a window is ----
+# The compositor tells the program on which of its windows (surfaces) the
+# pointer is and where on it: one "surface x y" line for each report.
 pointer_reports() {
-    trace | grep -E 'wl_pointer@[0-9]+\.(enter|motion)\(' |
-        sed -E 's/.*, (-?[0-9]+)\.[0-9]+, (-?[0-9]+)\.[0-9]+\)$/\1 \2/'
+    trace | awk '
+        /wl_pointer@[0-9]+\.enter\(/ { match($0, /wl_surface@[0-9]+/); surface = substr($0, RSTART, RLENGTH) }
+        /wl_pointer@[0-9]+\.leave\(/ { surface = "none" }
+        /wl_pointer@[0-9]+\.(enter|motion)\(/ { n = split($0, f, /[(), ]+/); print surface, int(f[n - 2]), int(f[n - 1]) }'
 }
 pointer_lines() { pointer_reports | wc -l; }
-measured_pair() {
-    local since=$1 x1 y1 x2 y2
-    (($(pointer_lines) >= since + 2)) || return 1
-    read -r x1 y1 x2 y2 < <(pointer_reports | tail -n 2 | tr '\n' ' ')
-    ((x2 - x1 == 3 && y2 - y1 == 2)) || return 1
-    echo "$x2 $y2"
+
+# The surface of the program's window titled $1, the last one so titled.
+surface_of() {
+    trace | awk -v title="set_title(\"$1\")" '
+        /get_xdg_surface\(new id xdg_surface@/ {
+            match($0, /xdg_surface@[0-9]+/); xdg = substr($0, RSTART, RLENGTH)
+            match($0, /wl_surface@[0-9]+/); surface[xdg] = substr($0, RSTART, RLENGTH)
+        }
+        /\.get_toplevel\(new id xdg_toplevel@/ {
+            match($0, /xdg_surface@[0-9]+/); xdg = substr($0, RSTART, RLENGTH)
+            match($0, /xdg_toplevel@[0-9]+/); of[substr($0, RSTART, RLENGTH)] = surface[xdg]
+        }
+        index($0, title) { match($0, /xdg_toplevel@[0-9]+/); found = of[substr($0, RSTART, RLENGTH)] }
+        END { print found }'
 }
-measure_origin() {
-    local x=512 y=384 before on_x on_y
-    [[ -n $origin_x ]] && x=$((origin_x + 367)) y=$((origin_y + 284))
+# Whether the program's window titled $1 is there: made and not destroyed.
+has_window() {
+    trace | awk -v title="set_title(\"$1\")" '
+        index($0, title) { match($0, /xdg_toplevel@[0-9]+/); toplevel = substr($0, RSTART, RLENGTH); open = 1 }
+        toplevel != "" && index($0, toplevel ".destroy()") { open = 0 }
+        END { exit !open }'
+}
+has_no_window() { ! has_window "$1"; }
+
+# The window the steps below act on: its title, surface, half its size, and
+# where its top left stands on the output (origin_x, origin_y).
+window_title=
+window_surface=
+half_width=
+half_height=
+origin_x=
+origin_y=
+
+# The pointer goes to x,y and then 3,2 beyond it. Reports of earlier
+# movements may still be on their way on a busy machine; the last two
+# reports, when they lie 3,2 apart on the window, are these two, and they
+# tell where the window's top left is. Waits up to $3 tenths of a second.
+origin_from() {
+    local x=$1 y=$2 tenths=$3 before surface1 x1 y1 surface2 x2 y2
     before=$(pointer_lines)
     pointer_to "$x" "$y"
     pointer_to $((x + 3)) $((y + 2))
-    wait_for "the pointer's position on the window" measured_pair "$before"
-    read -r on_x on_y < <(measured_pair "$before")
-    origin_x=$((x + 3 - on_x))
-    origin_y=$((y + 2 - on_y))
+    for ((; tenths > 0; tenths--)); do
+        if (($(pointer_lines) >= before + 2)); then
+            read -r surface1 x1 y1 surface2 x2 y2 < <(pointer_reports | tail -n 2 | tr '\n' ' ')
+            if ((x2 - x1 == 3 && y2 - y1 == 2)) && [[ $surface1 == "$surface2" ]]; then
+                [[ $surface2 == "$window_surface" ]] || return 1   # the pointer is on another window
+                origin_x=$((x + 3 - x2))
+                origin_y=$((y + 2 - y2))
+                return 0
+            fi
+        fi
+        sleep 0.1
+    done
+    return 1
 }
 
+# Finds the window titled $1, $2 by $3, wherever the shell put it: from the
+# middle of the output, then from spots close enough together that one of
+# them lies on it.
+find_window() {
+    local x y
+    window_title=$1 half_width=$(($2 / 2)) half_height=$(($3 / 2))
+    wait_for "the window \"$1\"" has_window "$1"
+    window_surface=$(surface_of "$1")
+    [[ -n $window_surface ]] || fail "cannot tell which surface is the window \"$1\""
+    sleep 0.3   # until the shell has put it on the output
+    origin_from 512 384 20 && return
+    for ((y = half_height; y < 768; y += 2 * half_height - 10)); do
+        for ((x = half_width; x < 1024; x += 2 * half_width - 10)); do
+            origin_from "$x" "$y" 20 && return
+        done
+    done
+    fail "the window \"$1\" is nowhere on the output"
+}
+
+# Where the window stands now: measured from its middle where it was last
+# seen, or from $1,$2 on the output.
+measure_origin() {
+    origin_from "${1:-$((origin_x + half_width))}" "${2:-$((origin_y + half_height))}" $((WAIT_SECONDS * 10)) ||
+        fail "lost the window \"$window_title\" near $origin_x,$origin_y"
+}
+
+click_at() {
+    pointer_to $((origin_x + $1)) $((origin_y + $2))
+    sleep 0.2
+    xdotool click 1 || fail "cannot click at $1,$2 in the window \"$window_title\""
+}
+
+# ---- the drag ----
 moves_asked() { trace | grep -c -E 'xdg_toplevel@[0-9]+\.move\('; }
 more_moves_asked() { (($(moves_asked) > $1)); }
 
@@ -234,7 +303,7 @@ more_moves_asked() { (($(moves_asked) > $1)); }
 # nudged along until it has asked, as a hand does; the compositor keeps the
 # pressed spot under the pointer all the same.
 drag() {
-    local grip_x=$1 grip_y=$2 dx=$3 dy=$4 what=$5 x y asked step
+    local grip_x=$1 grip_y=$2 dx=$3 dy=$4 what="$window_title: $5" x y asked step
     measure_origin
     x=$origin_x y=$origin_y
     asked=$(moves_asked)
@@ -254,8 +323,7 @@ drag() {
     done
     xdotool mouseup 1 || fail "cannot let the button go"
     (($(moves_asked) == asked + 1)) || fail "$what: $(($(moves_asked) - asked)) moves asked of the compositor, not one"
-    origin_x=$((x + dx)) origin_y=$((y + dy))   # where the window should be
-    measure_origin
+    measure_origin $((x + dx + half_width)) $((y + dy + half_height))
     ((origin_x == x + dx && origin_y == y + dy)) ||
         fail "$what: the window went from $x,$y to $origin_x,$origin_y, not to $((x + dx)),$((y + dy))"
     echo "$what: the window went from $x,$y to $origin_x,$origin_y"
@@ -264,7 +332,7 @@ drag() {
 # Passes the pointer over the drag piece at grip and along it with no button
 # held; the window must stay.
 pass_over() {
-    local grip_x=$1 grip_y=$2 what=$3 x y asked step
+    local grip_x=$1 grip_y=$2 what="$window_title: $3" x y asked step
     measure_origin
     x=$origin_x y=$origin_y
     asked=$(moves_asked)
@@ -279,13 +347,36 @@ pass_over() {
     echo "$what: the window stayed at $x,$y"
 }
 
+# A drag of 40,30 towards the middle of the output, so that the window stays
+# on it wherever the shell put it.
+inward_x() { ((origin_x + half_width < 512)) && echo 40 || echo -40; }
+inward_y() { ((origin_y + half_height < 384)) && echo 30 || echo -30; }
+
 start_program "$program" -platform wayland
 wait_for "the main window on Wayland" on_wayland
-sleep 0.5
+find_window Lexmoor 735 569
 drag 150 12 100 50 "drag by the title strip"
 pass_over 150 12 "passing over the title strip"
 drag 1 300 -60 -40 "drag by the left border"
 pass_over 200 12 "passing over the title strip again"
-expect_nothing_printed "the drags"
+main_x=$origin_x main_y=$origin_y
+
+# The about box, over the main window, by its own drag pieces.
+click_at 585 54   # the "About" button
+find_window About 361 396
+drag 150 12 "$(inward_x)" "$(inward_y)" "drag by the title strip"
+pass_over 150 12 "passing over the title strip"
+drag 14 15 "$(inward_x)" "$(inward_y)" "drag by the caption"
+click_at 181 329   # its "Close" button
+wait_for "the about box to close" has_no_window About
+echo "the about box closed"
+
+# The donation box opens; the compositor puts it where it likes.
+window_title=Lexmoor origin_x=$main_x origin_y=$main_y
+click_at 672 56   # the "Donate" button
+wait_for "the donation box" has_window Donate
+sleep 0.5
+echo "the donation box opened"
+expect_nothing_printed "the drags and the boxes"
 end_program
-echo "the window drag works on Wayland"
+echo "the window drag works on Wayland, and the boxes open"
