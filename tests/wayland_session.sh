@@ -144,39 +144,36 @@ expect_nothing_printed() {
     [[ -z $(printed) ]] || fail "$1: the program printed $(printed)"
 }
 
-expect_on_x() {
-    local how=$1
-    shift
+# Starts the program with the settings and arguments after $2 and checks
+# that its main window is on $1 (X or Wayland) and that it uses nothing of
+# the other.
+expect_on() {
+    local system=$1 how=$2
+    shift 2
     start_program "$@"
-    wait_for "the main window on X ($how)" on_x
-    # The event loop runs: whatever the start printed is there by now.
-    sleep 0.5
-    [[ -z $(trace) ]] || fail "$how: the program talked to the compositor"
+    if [[ $system == X ]]; then
+        wait_for "the main window on X ($how)" on_x
+        # The event loop runs: whatever the start printed or sent is there by now.
+        sleep 0.5
+        [[ -z $(trace) ]] || fail "$how: the program talked to the compositor"
+    else
+        wait_for "the main window on Wayland ($how)" on_wayland
+        # Long enough for an X window to be made and mapped, had one been asked for.
+        sleep 1
+        [[ -z $(x_windows) ]] || fail "$how: the program has windows on X: $(x_windows)"
+    fi
     expect_nothing_printed "$how"
     end_program
-    echo "$how: the main window is on X"
-}
-
-expect_on_wayland() {
-    local how=$1
-    shift
-    start_program "$@"
-    wait_for "the main window on Wayland ($how)" on_wayland
-    # Long enough for an X window to be made and mapped, had one been asked for.
-    sleep 1
-    [[ -z $(x_windows) ]] || fail "$how: the program has windows on X: $(x_windows)"
-    expect_nothing_printed "$how"
-    end_program
-    echo "$how: the main window is on Wayland, none on X"
+    echo "$how: the main window is on $system, and nothing of the program elsewhere"
 }
 
 if [[ $mode == platform ]]; then
-    expect_on_x "the session's variables" "$program"
-    expect_on_x "QT_QPA_PLATFORM=xcb" QT_QPA_PLATFORM=xcb "$program"
-    expect_on_wayland "QT_QPA_PLATFORM=wayland" QT_QPA_PLATFORM=wayland "$program"
-    expect_on_wayland "-platform wayland" "$program" -platform wayland
+    expect_on X "the session's variables" "$program"
+    expect_on X "QT_QPA_PLATFORM=xcb" QT_QPA_PLATFORM=xcb "$program"
+    expect_on Wayland "QT_QPA_PLATFORM=wayland" QT_QPA_PLATFORM=wayland "$program"
+    expect_on Wayland "-platform wayland" "$program" -platform wayland
     # Once more, as a user starts it again.
-    expect_on_x "the session's variables, again" "$program"
+    expect_on X "the session's variables, again" "$program"
     echo "all platform choices as expected"
     exit 0
 fi
