@@ -106,8 +106,9 @@ if [[ $mode == platform ]]; then
     backend=(--backend=headless-backend.so)
 else
     # Large enough that the middle of the output lies on the main window
-    # (735x569) wherever the shell places it.
-    backend=(--backend=x11-backend.so --width=1024 --height=768)
+    # (735x569) wherever the shell places it; drawn by pixman, which needs
+    # no graphics driver.
+    backend=(--backend=x11-backend.so --use-pixman --width=1024 --height=768)
 fi
 XDG_RUNTIME_DIR=$runtime weston "${backend[@]}" --no-config --idle-time=0 --socket="$socket" \
     >"$tmp/weston.log" 2>&1 &
