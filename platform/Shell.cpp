@@ -128,8 +128,8 @@ void WindowMover::RequestMove()
     if (StartManagerMove() || StartPlatformMove())
         return;
     // Nobody to do it: follow the pointer ourselves until the left button
-    // goes up. The client area is what is moved: Qt's frame
-    // position may hold a frame that no window manager draws.
+    // goes up. The client area is what is moved: Qt's frame position may
+    // hold a frame that no window manager draws.
     following_ = true;
     grabOffset_ = pressedAt_.toPoint() - window_->geometry().topLeft();
 }

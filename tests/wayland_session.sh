@@ -137,7 +137,14 @@ end_program() {
 # libwayland's trace lines begin with a time in brackets.
 trace() { grep -E '^\[ *[0-9]+\.[0-9]+\] ' "$tmp/app.log"; }
 printed() { grep -v -E '^\[ *[0-9]+\.[0-9]+\] ' "$tmp/app.log"; }
-on_wayland() { trace | grep -q 'xdg_toplevel@[0-9]*\.set_title("Lexmoor")'; }
+# Whether the program's window titled $1 is there: made and not destroyed.
+has_window() {
+    trace | awk -v title="set_title(\"$1\")" '
+        index($0, title) { match($0, /xdg_toplevel@[0-9]+/); toplevel = substr($0, RSTART, RLENGTH); open = 1 }
+        toplevel != "" && index($0, toplevel ".destroy()") { open = 0 }
+        END { exit !open }'
+}
+has_no_window() { ! has_window "$1"; }
 x_windows() { xdotool search --pid "$app_pid" 2>/dev/null; xdotool search --name '^Lexmoor$' 2>/dev/null; }
 on_x() { xdotool search --all --onlyvisible --pid "$app_pid" --name '^Lexmoor$' 2>/dev/null | grep -q .; }
 
@@ -158,7 +165,7 @@ expect_on() {
         sleep 0.5
         [[ -z $(trace) ]] || fail "$how: the program talked to the compositor"
     else
-        wait_for "the main window on Wayland ($how)" on_wayland
+        wait_for "the main window on Wayland ($how)" has_window Lexmoor
         # Long enough for an X window to be made and mapped, had one been asked for.
         sleep 1
         [[ -z $(x_windows) ]] || fail "$how: the program has windows on X: $(x_windows)"
@@ -217,14 +224,6 @@ surface_of() {
         index($0, title) { match($0, /xdg_toplevel@[0-9]+/); found = of[substr($0, RSTART, RLENGTH)] }
         END { print found }'
 }
-# Whether the program's window titled $1 is there: made and not destroyed.
-has_window() {
-    trace | awk -v title="set_title(\"$1\")" '
-        index($0, title) { match($0, /xdg_toplevel@[0-9]+/); toplevel = substr($0, RSTART, RLENGTH); open = 1 }
-        toplevel != "" && index($0, toplevel ".destroy()") { open = 0 }
-        END { exit !open }'
-}
-has_no_window() { ! has_window "$1"; }
 
 # The window the steps below act on: its title, surface, half its size, and
 # where its top left stands on the output (origin_x, origin_y).
@@ -351,7 +350,6 @@ inward_x() { ((origin_x + half_width < 512)) && echo 40 || echo -40; }
 inward_y() { ((origin_y + half_height < 384)) && echo 30 || echo -30; }
 
 start_program "$program" -platform wayland
-wait_for "the main window on Wayland" on_wayland
 find_window Lexmoor 735 569
 drag 150 12 100 50 "drag by the title strip"
 pass_over 150 12 "passing over the title strip"
