@@ -376,10 +376,13 @@ point_at() {
         "(its last report: ${last:-none}): the two pointers are apart, or another window is over it"
 }
 
-# A spot of the window's on the output: its middle, or as near to it as
-# the output goes.
-middle_x() { local x=$((origin_x + window_width / 2)); ((x < 0)) && x=0; ((x >= output_width)) && x=$((output_width - 1)); echo "$x"; }
-middle_y() { local y=$((origin_y + window_height / 2)); ((y < 0)) && y=0; ((y >= output_height)) && y=$((output_height - 1)); echo "$y"; }
+# $1 kept within 0 and $2 - 1.
+clamp() { local v=$1; ((v < 0)) && v=0; ((v >= $2)) && v=$(($2 - 1)); echo "$v"; }
+# Points at the window's middle, or as near to it as the output goes.
+point_at_middle() {
+    point_at "$(clamp $((origin_x + window_width / 2)) "$output_width")" \
+        "$(clamp $((origin_y + window_height / 2)) "$output_height")"
+}
 
 # Finds the program's window titled $1, $2 by $3, wherever the shell put
 # it, and checks that the program sees the pointer where the X pointer is.
@@ -397,7 +400,7 @@ find_window() {
     locate_window
     ((window_width == $2 && window_height == $3)) ||
         fail "the window \"$1\" is ${window_width}x$window_height on the output, not $2x$3"
-    point_at "$(middle_x)" "$(middle_y)"
+    point_at_middle
     echo "the window \"$1\" is at $origin_x,$origin_y, and the program sees the pointer where it is"
 }
 
@@ -449,7 +452,7 @@ drag() {
     (($(moves_asked) == asked + 1)) || fail "$what: $(($(moves_asked) - asked)) moves asked of the compositor, not one"
     window_to $((x + dx)) $((y + dy)) ||
         fail "$what: the window went from $x,$y to $origin_x,$origin_y, not to $((x + dx)),$((y + dy))"
-    point_at "$(middle_x)" "$(middle_y)"
+    point_at_middle
     echo "$what: the window went from $x,$y to $origin_x,$origin_y"
 }
 
@@ -466,7 +469,7 @@ pass_over() {
         sleep 0.05
     done
     sleep 0.3
-    point_at "$(middle_x)" "$(middle_y)"
+    point_at_middle
     ((origin_x == x && origin_y == y)) || fail "$what: the window went from $x,$y to $origin_x,$origin_y"
     (($(moves_asked) == asked)) || fail "$what: a move was asked of the compositor"
     echo "$what: the window stayed at $x,$y"
